@@ -192,16 +192,13 @@ bool Init::Save() {
     WriteCloseTag(out, TAG_CONFIG);
     out += '\n';
 
+    // Written beside the old file and renamed over it: a kill at any moment leaves the old settings
+    // or the new ones. Where nothing can be made beside it (a read-only or full folder), the old
+    // file stays as it is: writing over it in place would leave it empty or cut when cut short.
     plat::AtomicFile file;
     if (!file.Open(fileName)) {
-        // No temporary file can be made beside it (a read-only game folder), but the file itself
-        // may still be writable: write it in place rather than lose the settings.
-        if (plat::WriteFileInPlace(fileName, out)) {
-            LogPrintf(g_Log, "Configuration saved in place: no temporary file could be made beside %s",
-                      fileName.c_str());
-            return true;
-        }
-        LogPrintf(g_Log, "Configuration not saved: could not write %s", fileName.c_str());
+        LogPrintf(g_Log, "Configuration not saved: no temporary file could be made beside %s; it is kept as it was",
+                  fileName.c_str());
         return false;
     }
     if (!file.Write(out.data(), out.size()) || !file.Commit()) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -214,27 +215,19 @@ int RemoveStaleTempFilesBelow(std::string_view folder, int maxDepth) {
     return RemoveStaleIn(NativeFolder(folder), maxDepth < 0 ? 0 : maxDepth);
 }
 
-bool WriteFileInPlace(std::string_view path, std::string_view data) {
-    const std::string native = NativePath(path);
-    int fd;
-    do {
-        fd = ::open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
-    bool ok = ::ftruncate(fd, 0) == 0;
-    std::size_t done = 0;
-    while (ok && done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    return ok;
+namespace {
+
+std::atomic<WriteStepHook> g_writeStepHook{nullptr};
+
+// Whether the step may run: always, unless a test's hook says no.
+bool StepRuns(WriteStep step) {
+    const WriteStepHook hook = g_writeStepHook.load(std::memory_order_relaxed);
+    return !hook || hook(step);
 }
+
+} // namespace
+
+void SetWriteStepHook(WriteStepHook hook) { g_writeStepHook.store(hook); }
 
 AtomicFile::~AtomicFile() { Abort(); }
 
@@ -243,6 +236,8 @@ bool AtomicFile::Open(std::string_view path) {
     target_ = NativePath(path);
     // One generator per thread: saves may run on several threads at once.
     thread_local std::mt19937 seq{std::random_device{}()};
+    failed_ = false;
+    if (!StepRuns(WriteStep::MakeTemp)) return false;
     for (int attempt = 0; attempt < 8 && !file_; ++attempt) {
         temp_ = target_ + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(seq() % 1000000);
         int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -254,24 +249,23 @@ bool AtomicFile::Open(std::string_view path) {
         if (!file_) ::close(fd);
     }
     if (!file_) temp_.clear();
-    failed_ = false;
     return file_ != nullptr;
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size) {
     if (!file_) return false;
-    if (size && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    if (!StepRuns(WriteStep::Write) || (size && std::fwrite(data, 1, size, file_) != size)) failed_ = true;
     return !failed_;
 }
 
 bool AtomicFile::Commit() {
     if (!file_) return false;
-    bool ok = !failed_;
-    if (std::fflush(file_) != 0) ok = false;
+    bool ok = !failed_ && StepRuns(WriteStep::Sync);
+    if (ok && std::fflush(file_) != 0) ok = false;
     if (ok && ::fsync(::fileno(file_)) != 0) ok = false;
     if (std::fclose(file_) != 0) ok = false;
     file_ = nullptr;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (ok && (!StepRuns(WriteStep::Rename) || ::rename(temp_.c_str(), target_.c_str()) != 0)) ok = false;
     if (!ok) ::unlink(temp_.c_str());
     temp_.clear();
     return ok;

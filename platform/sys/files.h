@@ -52,6 +52,15 @@ private:
     bool failed_ = false;
 };
 
+// The steps of an atomic write, in their order. A kill before Rename leaves the old file as it
+// was; Rename puts the new one in its place in one step.
+enum class WriteStep { MakeTemp, Write, Sync, Rename };
+// For tests: called before each step of every atomic write; returning false makes that step fail
+// as a full disk or a refusing folder would. A test may also end the process in it, as a kill at
+// that moment would. Null (the default) lets every step run.
+using WriteStepHook = bool (*)(WriteStep step);
+void SetWriteStepHook(WriteStepHook hook);
+
 struct DirEntry {
     std::string name;
     bool isDir = false;
@@ -71,9 +80,6 @@ int RemoveStaleTempFiles(std::string_view folder);
 // mesh and path caches), and a kill can leave a temporary file in any of them.
 int RemoveStaleTempFilesBelow(std::string_view folder, int maxDepth);
 
-// Writes `data` over the file itself: for a file that may be written but whose folder cannot take
-// the temporary file of an atomic write. Refuses (false) when the file does not exist already.
-bool WriteFileInPlace(std::string_view path, std::string_view data);
 bool RemoveFile(std::string_view path);
 
 // Full path of the running executable.

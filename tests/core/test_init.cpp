@@ -1,6 +1,9 @@
 #include "core/init.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "platform/sys/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -263,6 +267,80 @@ TEST_F(InitTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(c.Save());
     EXPECT_FALSE(dir.Exists("no_such_folder"));
     EXPECT_NE(Log().find("Configuration not saved"), std::string::npos);
+}
+
+namespace {
+
+// The writer's step hook of a test: the steps in g_failing fail, and the step numbered g_killAt
+// kills the process before it runs (-1: none).
+unsigned g_failing = 0;
+int g_killAt = -1;
+
+constexpr unsigned Bit(plat::WriteStep step) { return 1u << static_cast<int>(step); }
+
+bool PlantedStep(plat::WriteStep step) {
+    if (static_cast<int>(step) == g_killAt) ::kill(::getpid(), SIGKILL);
+    return (g_failing & Bit(step)) == 0;
+}
+
+} // namespace
+
+// A save cut short at any of its steps, by a failure (a full disk, a folder that takes no new
+// file) or by a kill, leaves the old settings: never an empty or cut file. Each save runs in a
+// child process, which the kill ends for real.
+TEST_F(InitTest, ASaveCutShortAtAnyStepLeavesTheOldSettingsWhole) {
+    using S = plat::WriteStep;
+    constexpr int NONE = -1;
+    struct Row {
+        const char* name;
+        unsigned failing;  // steps that fail
+        int killAt;        // the step the process is killed before (NONE: none)
+        const char* after; // the file after the save
+    };
+    const Row rows[] = {
+        {"not cut short", 0, NONE, kSaved},
+        {"no temporary file", Bit(S::MakeTemp), NONE, kConfig},
+        {"write fails", Bit(S::Write), NONE, kConfig},
+        {"sync fails", Bit(S::Sync), NONE, kConfig},
+        {"rename fails", Bit(S::Rename), NONE, kConfig},
+        {"killed before writing", 0, int(S::Write), kConfig},
+        {"killed before syncing", 0, int(S::Sync), kConfig},
+        {"killed before renaming", 0, int(S::Rename), kConfig},
+        // With no temporary file the save must not go on over the old file itself.
+        {"no temporary file, then killed", Bit(S::MakeTemp), int(S::Write), kConfig},
+        {"no temporary file, then the write fails", Bit(S::MakeTemp) | Bit(S::Write), NONE, kConfig},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.Write("config.yml", kConfig);
+        Init& c = Fresh();
+        c.Load("config.yml");
+        LogReopen("log.txt");
+        g_failing = row.failing;
+        g_killAt = row.killAt;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat::SetWriteStepHook(&PlantedStep);
+            ::_exit(c.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(dir.Read("config.yml"), row.after);
+        const bool killed = WIFSIGNALED(status);
+        if (row.killAt == NONE) {
+            ASSERT_FALSE(killed);
+        }
+        if (killed) continue;
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool saved = row.after == std::string(kSaved);
+        EXPECT_EQ(WEXITSTATUS(status), saved ? 0 : 1);
+        EXPECT_EQ(Log().find("Configuration not saved") != std::string::npos, !saved) << Log();
+        // A save that ended by itself leaves no temporary file behind.
+        const std::string temp = "config.yml.tmp" + std::to_string(child) + "_";
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_NE(entry.path().filename().string().rfind(temp, 0), 0u) << entry.path();
+    }
 }
 
 TEST_F(InitTest, ModesAreReadOnceAndAgainWhileMissing) {

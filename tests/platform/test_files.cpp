@@ -194,13 +194,29 @@ TEST(Files, StaleTemporaryFilesAreRemovedInTheFoldersBelowDownToTheDepthGiven) {
     EXPECT_EQ(plat::RemoveStaleTempFilesBelow(dir.File("missing"), 3), 0);
 }
 
-TEST(Files, InPlaceWriteReplacesTheContentOfAnExistingFileOnly) {
+namespace {
+
+plat::WriteStep g_failingStep;
+
+bool FailStep(plat::WriteStep step) { return step != g_failingStep; }
+
+} // namespace
+
+// A write that fails at any of its steps says so, keeps the old file and leaves no temporary file.
+TEST(Files, AnAtomicWriteFailingAtAnyStepKeepsTheOldFile) {
+    using S = plat::WriteStep;
     testsupport::TempDir dir;
-    std::ofstream(dir.File("config.yml")) << "a longer old content that must go";
-    EXPECT_TRUE(plat::WriteFileInPlace(dir.File("config.yml"), "new"));
-    std::string back;
-    ASSERT_EQ(plat::ReadFile(dir.File("config.yml"), back, 100, false), plat::ReadStatus::Ok);
-    EXPECT_EQ(back, "new");
-    EXPECT_FALSE(plat::WriteFileInPlace(dir.File("none.yml"), "x"));
-    EXPECT_FALSE(fs::exists(dir.File("none.yml")));
+    for (S step : {S::MakeTemp, S::Write, S::Sync, S::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        WriteRaw(dir.File("scores.dat"), "old");
+        g_failingStep = step;
+        plat::SetWriteStepHook(&FailStep);
+        const bool written = plat::WriteFileAtomic(dir.File("scores.dat"), "new contents");
+        plat::SetWriteStepHook(nullptr);
+        EXPECT_FALSE(written);
+        std::string back;
+        ASSERT_EQ(plat::ReadFile(dir.File("scores.dat"), back, 100, false), plat::ReadStatus::Ok);
+        EXPECT_EQ(back, "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    }
 }
