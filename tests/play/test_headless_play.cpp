@@ -127,6 +127,22 @@ TEST_F(HeadlessPlay, TheSameScriptGivesTheSameEndState) {
     EXPECT_NE(a.hash, c.hash);
 }
 
+// However few frames are played (none: a recorded script with no input), the blocks at the start
+// and those left are counted alike: with no serve nothing breaks and the two agree.
+TEST_F(HeadlessPlay, BlocksAtTheStartAndLeftAgreeWhenNothingBreaks) {
+    const std::string level = Level("counted.lev", "weak", 3, 2, NO_BONUS, 2);
+    for (int frames : {0, 1, 30}) {
+        SCOPED_TRACE(frames);
+        YPlayScript script;
+        script.frames.assign(static_cast<std::size_t>(frames), YPlayFrame{NAN, false});
+        const YPlayOutcome out = RunHeadless(level, script, frames);
+        EXPECT_EQ(out.result, YPlayResult::Running);
+        EXPECT_EQ(out.frames, frames);
+        EXPECT_EQ(out.blocksAtStart, 3);
+        EXPECT_EQ(out.blocksLeft, 3);
+    }
+}
+
 TEST_F(HeadlessPlay, ALevelThatDoesNotLoadIsNeverWon) {
     const std::string empty = dir_.File("empty.lev");
     std::ofstream(empty).close();

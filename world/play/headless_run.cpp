@@ -69,18 +69,19 @@ uint64_t StateHash(const YRacket& racket, int frames) {
 
 bool Hard(const YBlockType* type) { return type && type->material && type->material->health >= HARD_BLOCK_HEALTH; }
 
-// Blocks and set cells still to break (health above 0) that are made of a hard material.
-int HardBlocksLeft() {
-    int hard = 0;
+// Blocks and set cells still to break (health above 0), as a block step counts them; with
+// `hardOnly`, those made of a hard material.
+int BlocksLeft(bool hardOnly) {
+    int left = 0;
     for (YBlock* block : g_BlockWorld.blocks) {
         if (const auto* single = dynamic_cast<const YBlockSingle*>(block)) {
-            if (single->health > 0.0f && Hard(single->type)) ++hard;
+            if (single->health > 0.0f && (!hardOnly || Hard(single->type))) ++left;
         } else if (const auto* set = dynamic_cast<const YBlockSet*>(block)) {
             for (const YBlockItem* item : set->items)
-                if (item->health > 0.0f && Hard(item->type)) ++hard;
+                if (item->health > 0.0f && (!hardOnly || Hard(item->type))) ++left;
         }
     }
-    return hard;
+    return left;
 }
 
 } // namespace
@@ -185,8 +186,15 @@ YPlayOutcome RunHeadless(const std::string& levelPath, YPlayInput& input, int fr
     }
     out.score = racket->score;
     out.lives = racket->lives;
-    out.blocksLeft = static_cast<int>(g_BlockWorld.blocksLeft);
-    out.hardLeft = HardBlocksLeft();
+    // The world's count is that of the last block step; before the first one it stands at 1 (a
+    // loaded level is not cleared yet), so a run that played no frame counts the blocks itself.
+    if (out.frames > 0) {
+        out.blocksLeft = static_cast<int>(g_BlockWorld.blocksLeft);
+    } else {
+        out.blocksLeft = BlocksLeft(false);
+        out.blocksAtStart = out.blocksLeft;
+    }
+    out.hardLeft = BlocksLeft(true);
     out.bonusesCaught = BonusesCaught() - caughtBefore;
     out.hash = StateHash(*racket, out.frames);
 

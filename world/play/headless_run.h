@@ -56,7 +56,8 @@ struct YPlayOutcome {
     int ballsLost = 0;
     int bonusesCaught = 0; // falling bonuses the hero caught in play
     uint64_t hash = 0;     // of the final state: racket, held-capable objects, blocks
-    int blocksAtStart = 0; // blocks and cells to break, counted after the first frame
+    int blocksAtStart = 0; // blocks and cells to break, counted after the first frame (at the load
+                           // when no frame was played)
     int hardLeft = 0;      // of blocksLeft, those of a hard material (HARD_BLOCK_HEALTH)
     // The frame by whose end nine tenths of blocksAtStart were broken (blocks left <= a tenth);
     // -1 when that was never reached.
