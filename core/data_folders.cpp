@@ -36,3 +36,13 @@ bool CheckDataFolders(const std::function<void(const char* text, const char* tit
     }
     return false;
 }
+
+void ReportUnusableDataFile(const std::string& file, const std::string& fault,
+                            const std::function<void(const char* text, const char* title)>& messageBox) {
+    LogPrintf(g_Log, "Game data unusable: %s %s; the program ends.", file.c_str(), fault.c_str());
+    if (messageBox) {
+        const std::string text =
+            "The game's data is damaged or incomplete: " + file + " " + fault + ".\nInstall the game again.";
+        messageBox(text.c_str(), "Korvelin");
+    }
+}

@@ -12,6 +12,7 @@ YFontLoader::YFontLoader() {
 
 void YFontLoader::Parse(const char* file) {
     fileName_ = file ? file : "";
+    loaded_ = 0;
     LogPrintf(g_Log, "Parse fonts from file, %s", fileName_.c_str());
     Load(fileName_.c_str());
 }
@@ -21,7 +22,7 @@ void YFontLoader::OnTag(int id) {
     const std::vector<XMLAttribute>& a = tags[TAG_FONT].attributes;
     YFont* font = FindFont(a[0].value);
     font->shader = FindShader(a[1].value);
-    font->LoadData(a[2].value.c_str());
+    if (font->LoadData(a[2].value.c_str())) ++loaded_;
 }
 
 bool YFontLoader::OnError(const char* message) {
@@ -29,11 +30,12 @@ bool YFontLoader::OnError(const char* message) {
     return true;
 }
 
-void ParseFontFile(const char* file) {
+int ParseFontFile(const char* file) {
     if (!g_Render) {
         LogLine("Font parser error, render must be created.");
-        return;
+        return 0;
     }
     YFontLoader loader;
     loader.Parse(file);
+    return loader.Loaded();
 }

@@ -19,6 +19,8 @@ public:
 
     // Logs "Parse fonts from file, <file>" and reads the file.
     void Parse(const char* file);
+    // How many fonts of the file took their glyph data.
+    int Loaded() const { return loaded_; }
 
 protected:
     // "font": the font of that name takes the named shader (made empty when no shader file
@@ -28,8 +30,10 @@ protected:
 
 private:
     std::string fileName_;
+    int loaded_ = 0;
 };
 
-// Reads one font file. Without a renderer logs "Font parser error, render must be created." and
+// Reads one font file and returns how many of its fonts took their glyph data (0 for a missing,
+// empty or damaged file). Without a renderer logs "Font parser error, render must be created." and
 // reads nothing.
-void ParseFontFile(const char* file);
+int ParseFontFile(const char* file);

@@ -1,8 +1,12 @@
 #include "render/framework_start.h"
 
+#include <cstdlib>
+
+#include "core/data_folders.h"
 #include "core/framework.h"
 #include "core/init.h"
 #include "core/log.h"
+#include "core/message_box.h"
 #include "core/window_sizing.h"
 #include "render/console_drawer.h"
 #include "render/font_loader.h"
@@ -22,10 +26,23 @@ void ApplyVideoMode(YFramework& framework, const std::string& modeText) {
     GetInit().videoMode = g_VideoModes.Modes().empty() ? modeText : mode.ToString();
 }
 
+namespace {
+
+constexpr const char* FONT_FILE = "data\\fonts.yml";
+
+} // namespace
+
 void StartFramework(YFramework& framework, YConsole* console, const YFrameworkStartSteps& steps) {
     InstallRenderHooks();
     CreateRenderer();
-    ParseFontFile("data\\fonts.yml");
+    // Without a font no page, caption or console line shows a word: a start with no usable font
+    // file says so and ends, as one without the data folder does.
+    if (ParseFontFile(FONT_FILE) == 0) {
+        ReportUnusableDataFile(FONT_FILE, "gives no font", [](const char* text, const char* title) {
+            ShowMessage(text, title, plat::MB_ICONERROR);
+        });
+        std::exit(1);
+    }
     ParseShaderFile("data\\shaders.yml");
     ParseShaderFile("data\\shaders_env.yml");
     ParseShaderFile("data\\shaders_blocks.yml");

@@ -152,6 +152,43 @@ TEST_F(GameTest, MissingDataFolderIsToldAndTheProgramEnds) {
     }
 }
 
+// A font file that gives no font would start a menu with no word on it: the game and the editor
+// name the file, say so and end, as with no data folder.
+TEST_F(GameTest, AFontFileThatGivesNoFontIsToldAndTheProgramEnds) {
+    struct Row {
+        const char* name;
+        const char* content; // nullptr: no file
+    };
+    const Row rows[] = {
+        {"empty", ""},
+        {"missing", nullptr},
+        {"damaged", "\x01\x02<font name=\"sysfont\" shader=\"font_sys"},
+        {"no-glyph-data", "<font name=\"sysfont\" shader=\"font_sysfont\" data=\"fonts\\none.dat\"/>\n"},
+    };
+    for (const Row& row : rows) {
+        for (const char* start : {"game", "editor"}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + start);
+            const bool editor = std::string(start) == "editor";
+            const std::filesystem::path folder = scratch.NewGameFolder(std::string(row.name) + "-" + start);
+            std::filesystem::remove(folder / "data" / "fonts.yml");
+            if (row.content) std::ofstream(folder / "data" / "fonts.yml", std::ios::binary) << row.content;
+            auto game = Start(folder, editor ? std::vector<std::string>{"-e"} : std::vector<std::string>{});
+            ASSERT_TRUE(game->WaitExit()) << game->Describe();
+            EXPECT_EQ(game->ExitCode(), 1) << game->Describe();
+
+            bool logged = false, told = false;
+            for (const std::string& line : ReadLines(folder / "log.txt")) {
+                logged = logged || line.find("data\\fonts.yml gives no font") != std::string::npos;
+                // With no one to answer it, the message box writes its text to the log.
+                told = told || (line.rfind("Message box (Korvelin): ", 0) == 0 &&
+                                line.find("data\\fonts.yml gives no font") != std::string::npos);
+            }
+            EXPECT_TRUE(logged) << ReadFile(folder / "log.txt");
+            EXPECT_TRUE(told) << ReadFile(folder / "log.txt");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, BadDataFile, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.name); });
 
