@@ -8,7 +8,7 @@
 // blasts) would fill the world with thousands of them: past SPLINTER_SHARE_FROM live splinters a
 // destroyed block leaves only its share of its pieces, falling linearly to none at SPLINTER_LIMIT
 // (see SpawnBlockDebris). The budget starts well past what play of the shipped levels reaches (at
-// most 862 live with the autopilot, seeds 1 to 6), so every block there leaves all eight.
+// most 1,163 live with the autopilot, seeds 1 to 6), so every block there leaves all eight.
 #include "world/blocks/block.h"
 #include "world/physics/rigid_body.h"
 
