@@ -16,8 +16,10 @@
 // play, the hero kept under the first ball and a ball served whenever one waits; "tnt100" and
 // "tnt400" are levels of 100 and 400 "tnt" blocks (written into the scratch folder, loaded in play)
 // that are all set off in the first measured frame, the chain of blasts, debris and sparks that
-// follows being the run. A scene is a name, what to do after the slide show to reach it, what a
-// player does during each frame, and what to do when a measured run starts.
+// follows being the run; "tntset100" is 100 "tnt" blocks glued into one set, set off in the
+// middle, the set splitting as the chain runs through it. A scene is a name, what to do after the
+// slide show to reach it, what a player does during each frame, and what to do when a measured run
+// starts.
 //
 // Environment:
 //   KORVELIN_BENCH_FRAMES=N        frames measured per run (default 500).
@@ -139,11 +141,12 @@ void SavePicture(const Scene& scene, GameFramework& game) {
 
 // ---- The explosion scenes
 
-// A level of `count` (a multiple of 100) "tnt" blocks of one cell, each a set of its own, side by
-// side in a 10 x 10 square, count / 100 blocks high, on the usual 20 x 20 table. Along the right
-// edge, out of every blast's reach, stands a glued wall of rubber, so the level is not cleared
-// when the last "tnt" block goes (that would empty the world in the middle of the run).
-YLevelData TntLevel(int count) {
+// A level of `count` (a multiple of 100) "tnt" blocks of one cell side by side in a 10 x 10
+// square, count / 100 blocks high, on the usual 20 x 20 table: each a set of its own, or, when
+// `glued`, all glued into one set (with the levels' usual glue). Along the right edge, out of every
+// blast's reach, stands a glued wall of rubber, so the level is not cleared when the last "tnt"
+// block goes (that would empty the world in the middle of the run).
+YLevelData TntLevel(int count, bool glued) {
     YLevelData level;
     level.bonusCounts.assign(BONUS_KIND_COUNT, 0);
     auto set = [&level]() -> YLevelSet& {
@@ -159,9 +162,10 @@ YLevelData TntLevel(int count) {
         b.material = material;
         into.blocks.push_back(b);
     };
+    YLevelSet* all = glued ? &set() : nullptr; // no other set is made until the square is done
     for (int z = 0; z < count / 100; ++z)
         for (int y = -4; y <= 5; ++y)
-            for (int x = -9; x <= 0; ++x) block(set(), x, y, z, "tnt");
+            for (int x = -9; x <= 0; ++x) block(all ? *all : set(), x, y, z, "tnt");
     YLevelSet& wall = set();
     for (int y = -3; y <= 8; ++y)
         for (int x = 8; x <= 9; ++x) block(wall, x, y, 0, "rubber");
@@ -171,10 +175,10 @@ YLevelData TntLevel(int count) {
 
 // Writes the level into the scratch folder (the working folder) and loads it in place of the one
 // in play; the blocks settle for a second.
-void LoadTntLevel(GameFramework& game, int count) {
-    const std::string path = "bench_tnt" + std::to_string(count) + ".lev";
+void LoadTntLevel(GameFramework& game, int count, bool glued) {
+    const std::string path = std::string(glued ? "bench_tntset" : "bench_tnt") + std::to_string(count) + ".lev";
     std::string error;
-    if (!WriteLevelFile(path.c_str(), TntLevel(count), error) || !LoadLevel(path)) {
+    if (!WriteLevelFile(path.c_str(), TntLevel(count, glued), error) || !LoadLevel(path)) {
         std::fprintf(stderr, "the %d tnt level did not load: %s\n", count, error.c_str());
         return;
     }
@@ -199,20 +203,41 @@ void SetOffAll() {
     }
 }
 
+// Sets off the cell of the glued "tnt" set at the middle of the square (grid cell -5, 0): it
+// breaks off and explodes, its blast breaks off the cells around it, which leaves the four
+// corners of the square apart as sets of their own, and the chain runs on through them.
+void SetOffMiddleCell() {
+    for (YBlock* block : g_BlockWorld.blocks) {
+        auto* set = dynamic_cast<YBlockSet*>(block);
+        if (!set || set->items.size() < 2) continue;
+        for (YBlockItem* item : set->items) {
+            if (item->cell[0] != -5 || item->cell[1] != 0 || !item->special) continue;
+            item->special->Hit(nullptr, set, item);
+            return;
+        }
+    }
+}
+
 void StartTnt100(GameFramework& game) {
-    LoadTntLevel(game, 100);
+    LoadTntLevel(game, 100, false);
     SetOffAll();
 }
 
 void StartTnt400(GameFramework& game) {
-    LoadTntLevel(game, 400);
+    LoadTntLevel(game, 400, false);
     SetOffAll();
+}
+
+void StartTntSet100(GameFramework& game) {
+    LoadTntLevel(game, 100, true);
+    SetOffMiddleCell();
 }
 
 constexpr Scene kScenes[] = {{"menu", ReachMenu, PlayNothing},
                              {"play", ReachPlay, PlayAlong},
                              {"tnt100", ReachPlayOnce, PlayNothing, StartTnt100},
-                             {"tnt400", ReachPlayOnce, PlayNothing, StartTnt400}};
+                             {"tnt400", ReachPlayOnce, PlayNothing, StartTnt400},
+                             {"tntset100", ReachPlayOnce, PlayNothing, StartTntSet100}};
 
 // The game, made once per process and kept for every run of every scene (a window and an OpenGL
 // context made and dropped again and again would measure the driver's start-up).

@@ -1,14 +1,18 @@
 // What balls of each mode and the block specials do to real blocks: damage, outright kills, blasts
 // and splits of glued sets; fire, water, heavy and electro blocks changing balls; generators,
-// teleports and tnt chains. Runs over the block world with a racket that is only its state.
+// teleports and tnt chains, and the debris of the blocks a few blasts break. Runs over the block
+// world with a racket that is only its state.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sound/sound_fx.h"
 #include "world/balls/ball.h"
 #include "world/balls/racket_tacked.h"
 #include "world/block_fixture.h"
+#include "world/blocks/splinter.h"
 #include "world/bonus/bonus_config.h"
 #include "world/bonus/bonus_registry.h"
 #include "world/play/world_setup.h"
@@ -350,6 +354,41 @@ TEST_F(BallBlockTest, ATntCellOfAGluedSetBreaksOffAndExplodes) {
     EXPECT_TRUE(Alive(loose));
     Frames(14);
     EXPECT_FALSE(Alive(loose)) << "exploded 0.1 to 0.3 s after the hit";
+}
+
+TEST_F(BallBlockTest, AFewTntBlastsLeaveEveryBlockTheyBreakAllItsPieces) {
+    // One and three "tnt" blocks set off together, each in a ring of eight ordinary blocks, far
+    // enough apart that each blast breaks its own ring: every destroyed block, the tnt among them,
+    // leaves its eight splinters, however many of them live at once.
+    const std::vector<YVector> one = {{0, 0, 0}};
+    const std::vector<YVector> three = {{-6, 5, 0}, {0, -5, 0}, {6, 5, 0}};
+    for (const std::vector<YVector>* places : {&one, &three}) {
+        SCOPED_TRACE(places->size());
+        std::vector<YBlockSingle*> tnt;
+        for (const YVector& at : *places) {
+            tnt.push_back(Single(materials["tnt"], at.x, at.y));
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (dx || dy) Single(opaque, at.x + 1.25f * dx, at.y + 1.25f * dy);
+        }
+        record.scores.clear();
+        for (YBlockSingle* b : tnt) b->special->Hit(nullptr, b);
+        int pieces = 0, mostLive = 0;
+        for (int frame = 0; frame < 50; ++frame) {
+            YZDelete::TickAll(0.02f);
+            // Splinters made by this tick's destructions have not aged yet.
+            for (YBlock* b : g_BlockWorld.blocks)
+                if (auto* s = dynamic_cast<YSplinter*>(b); s && s->life == s->initialLife) ++pieces;
+            mostLive = std::max(mostLive, YSplinter::LiveCount());
+            g_PhysicsWorld.PhysicsStep(0.02f);
+            BlockWorldUpdate(0.02f, false);
+        }
+        EXPECT_EQ(record.scores.size(), 9 * places->size()) << "each blast broke its ring";
+        EXPECT_EQ(pieces, 8 * static_cast<int>(record.scores.size()));
+        EXPECT_GT(mostLive, 8 * 9 * static_cast<int>(places->size() - 1)) << "the pieces lived together";
+        DeleteAllBlocks();
+        YZDelete::TickAll(1.0f);
+    }
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 //
 // After the outcome it prints what the level notes need: the blocks to break at the start, the
 // hard ones among those left, the frame by which nine tenths were broken, whether a caught Next
-// bonus ended the level with blocks standing, and the level file's table material, sky and
+// bonus ended the level with blocks standing, the pieces of destroyed blocks the splinter budget
+// left out and the most splinters alive at once, and the level file's table material, sky and
 // bonuses (all of them, and those placed on blocks).
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(out.hash));
     std::printf("blocks at start: %d\nhard blocks left: %d\nninety percent at frame: %d\nended by next bonus: %s\n",
                 out.blocksAtStart, out.hardLeft, out.ninetyPercentFrame, out.endedByNext ? "yes" : "no");
+    std::printf("splinters thinned: %d\nmost live splinters: %d\n", out.splintersThinned, out.mostLiveSplinters);
     PrintLevelFacts(args.level);
     TearDownWorld();
     return out.result == YPlayResult::LevelRefused ? 2 : 0;

@@ -150,12 +150,17 @@ void SpawnBlockDebris(const YBlockType* type, const YMatrix& m, YRigidBody* body
     // starts afresh whenever no splinter lives, so a level plays the same in every run.
     static float made = 0.0f;
     if (YSplinter::LiveCount() == 0) made = 0.0f;
+    int left = 0;
     for (int i = 0; i < 8; ++i) {
         made += YSplinter::Share();
-        if (made < 1.0f) continue;
+        if (made < 1.0f) {
+            ++left;
+            continue;
+        }
         made -= 1.0f;
         new YSplinter(type, m, i, splits, life, body);
     }
+    YSplinter::CountThinned(left);
     const YVector pos(m.m[12], m.m[13], m.m[14]);
     YVector vel(0, 0, 0);
     if (body) body->GetLinearVel(&vel);

@@ -14,6 +14,8 @@ namespace {
 float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 int liveSplinters = 0;
+int mostLive = 0;
+int thinned = 0;
 
 YVector Mul(const YVector& a, const YVector& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
@@ -35,7 +37,7 @@ bool OuterFace(int f, int octant) {
 YSplinter::YSplinter(const YBlockType* type_, const YMatrix& blockMatrix, int octant_, const float splits_[8],
                      float life_, YRigidBody* blockBody)
     : type(type_), octant(octant_), life(life_), initialLife(life_) {
-    ++liveSplinters;
+    if (++liveSplinters > mostLive) mostLive = liveSplinters;
     for (int j = 0; j < 8; ++j) splits[j] = splits_[j];
     splits[octant] = 1.0f;
     const YVector h = type->halfExtents;
@@ -72,6 +74,17 @@ YSplinter::YSplinter(const YBlockType* type_, const YMatrix& blockMatrix, int oc
 YSplinter::~YSplinter() { --liveSplinters; }
 
 int YSplinter::LiveCount() { return liveSplinters; }
+
+int YSplinter::MostLive() { return mostLive; }
+
+int YSplinter::ThinnedCount() { return thinned; }
+
+void YSplinter::CountThinned(int pieces) { thinned += pieces; }
+
+void YSplinter::ResetCounts() {
+    mostLive = liveSplinters;
+    thinned = 0;
+}
 
 float YSplinter::Share() {
     if (liveSplinters <= SPLINTER_SHARE_FROM) return 1.0f;

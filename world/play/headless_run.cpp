@@ -10,6 +10,7 @@
 #include "world/blocks/block_material.h"
 #include "world/blocks/block_set.h"
 #include "world/blocks/block_single.h"
+#include "world/blocks/splinter.h"
 #include "world/bonus/bonus.h"
 #include "world/level/level_loader.h"
 #include "world/physics/physics_world.h"
@@ -139,6 +140,7 @@ YPlayOutcome RunHeadless(const std::string& levelPath, YPlayInput& input, int fr
     plat::CrtSrand(seed);
     dRandSetSeed(seed);
     g_PhysicsWorld.ResetBallSpeed();
+    YSplinter::ResetCounts();
     if (!(dt > 0.0f)) dt = 0.02f;
 
     std::unique_ptr<YTable> ownTable;
@@ -197,6 +199,8 @@ YPlayOutcome RunHeadless(const std::string& levelPath, YPlayInput& input, int fr
     out.hardLeft = BlocksLeft(true);
     out.bonusesCaught = BonusesCaught() - caughtBefore;
     out.hash = StateHash(*racket, out.frames);
+    out.splintersThinned = YSplinter::ThinnedCount();
+    out.mostLiveSplinters = YSplinter::MostLive();
 
     DeleteAllBlocks();
     for (int i = 0; i < 4 && !YZDelete::Pending().empty(); ++i) YZDelete::TickAll(1.0f);

@@ -64,6 +64,10 @@ struct YPlayOutcome {
     int ninetyPercentFrame = -1;
     // The level was completed while blocks still stood: a caught Next bonus ended it.
     bool endedByNext = false;
+    // Pieces of destroyed blocks that the splinter budget left out, and the most splinters alive
+    // at once (world/blocks/splinter.h).
+    int splintersThinned = 0;
+    int mostLiveSplinters = 0;
 };
 
 class YRacket;
