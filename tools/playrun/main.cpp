@@ -15,7 +15,10 @@
 // After the outcome it prints what the level notes need: the blocks to break at the start, the
 // hard ones among those left, the frame by which nine tenths were broken, whether a caught Next
 // bonus ended the level with blocks standing, and the level file's table material, sky and
-// bonuses (all of them, and those placed on blocks).
+// bonuses (all of them, and those placed on blocks). Last, "hero model: complete" or
+// "hero model: incomplete": without the whole model (a folder without "mesh", say) the hero holds
+// the balls at default points and the run takes another course than the game's, so the tools
+// that measure levels refuse such a run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +35,7 @@
 #include "world/play/headless_run.h"
 #include "world/play/play_script_file.h"
 #include "world/play/world_setup.h"
+#include "world/racket/hero_model.h"
 
 namespace {
 
@@ -150,6 +154,7 @@ int main(int argc, char** argv) {
     std::printf("blocks at start: %d\nhard blocks left: %d\nninety percent at frame: %d\nended by next bonus: %s\n",
                 out.blocksAtStart, out.hardLeft, out.ninetyPercentFrame, out.endedByNext ? "yes" : "no");
     PrintLevelFacts(args.level);
+    std::printf("hero model: %s\n", HeroModelComplete(HeroSkelMesh()) ? "complete" : "incomplete");
     TearDownWorld();
     return out.result == YPlayResult::LevelRefused ? 2 : 0;
 }
