@@ -31,30 +31,30 @@ struct ImportFace {
 // Thrown inside the import once the error line is logged; the mesh is then left empty.
 struct Refusal {};
 
-[[noreturn]] void RefuseToken(const std::string& word) {
-    LogPrintf(g_Log, "Error token: %s", word.c_str());
+[[noreturn]] void RefuseToken(const YMeshTextReader& in, const std::string& word) {
+    LogErrorToken(in, word);
     throw Refusal{};
 }
 
 void ReadInt(YMeshTextReader& in, int32_t& v) {
-    if (!in.Int(v)) RefuseToken(in.BadWord());
+    if (!in.Int(v)) RefuseToken(in, in.BadWord());
 }
 
 void ReadReal(YMeshTextReader& in, float& v) {
-    if (!in.Real(v)) RefuseToken(in.BadWord());
+    if (!in.Real(v)) RefuseToken(in, in.BadWord());
 }
 
 // A count followed by `count` records of `wordsEach` words, and at most `most` of them.
 int32_t ReadCount(YMeshTextReader& in, int wordsEach, std::size_t most = INT32_MAX) {
     int32_t n = 0;
     ReadInt(in, n);
-    if (!in.CouldHold(n, wordsEach) || static_cast<std::size_t>(n) > most) RefuseToken(std::to_string(n));
+    if (!in.CouldHold(n, wordsEach) || static_cast<std::size_t>(n) > most) RefuseToken(in, std::to_string(n));
     return n;
 }
 
 void ReadIndex(YMeshTextReader& in, int32_t& v, std::size_t limit) {
     ReadInt(in, v);
-    if (v < 0 || static_cast<std::size_t>(v) >= limit) RefuseToken(std::to_string(v));
+    if (v < 0 || static_cast<std::size_t>(v) >= limit) RefuseToken(in, std::to_string(v));
 }
 
 void ReadUVs(YMeshTextReader& in, std::vector<YVector2>& uvs) {
@@ -213,7 +213,7 @@ private:
     bool Keyword(const char* expected) {
         const std::string w = in_.Word();
         if (w == expected) return true;
-        LogPrintf(g_Log, "Error token: %s", w.c_str());
+        LogErrorToken(in_, w);
         return false;
     }
 
@@ -240,7 +240,7 @@ private:
             for (int32_t& p : f.p) ReadIndex(in_, p, positions_.size());
             for (int32_t& t : f.t) ReadIndex(in_, t, uvs_.size());
             ReadInt(in_, f.material);
-            if (!in_.UInt(f.smooth)) RefuseToken(in_.BadWord());
+            if (!in_.UInt(f.smooth)) RefuseToken(in_, in_.BadWord());
             for (int c = 0; c < 3; ++c) f.l[c] = f.t[c];
         }
         if (in_.Word() != "lightmap") {
@@ -267,7 +267,7 @@ private:
         // too when a "lightmap" block replaced it.
         for (const ImportFace& f : faces_)
             for (int32_t l : f.l)
-                if (static_cast<std::size_t>(l) >= lightUVs_.size()) RefuseToken(std::to_string(l));
+                if (static_cast<std::size_t>(l) >= lightUVs_.size()) RefuseToken(in_, std::to_string(l));
 
         if (sort)
             std::stable_sort(faces_.begin(), faces_.end(),
@@ -411,3 +411,11 @@ private:
 } // namespace
 
 YMeshImportResult ImportMeshText(YMeshTextReader& in, YMeshData& mesh) { return Importer(in, mesh).Run(); }
+
+void LogErrorToken(const YMeshTextReader& in, const std::string& word) {
+    if (in.Source().empty()) {
+        LogPrintf(g_Log, "Error token: %s", word.c_str());
+    } else {
+        LogPrintf(g_Log, "Error token: %s in %s", word.empty() ? "(end of file)" : word.c_str(), in.Source().c_str());
+    }
+}

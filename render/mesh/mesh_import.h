@@ -13,12 +13,14 @@
 // becomes the renderer's: vertices split where texture coordinates or smoothing differ, normals
 // averaged within smoothing groups, faces sorted by material into subsets, 16-bit indices and the
 // list of shared edges.
+#include <string>
+
 #include "render/mesh/mesh_data.h"
 #include "render/mesh/mesh_text_reader.h"
 
 enum class YMeshImportResult {
     Ok,         // the whole block was read and built
-    Incomplete, // a keyword was missing: "Error token: %s" was logged and the mesh is built from
+    Incomplete, // a keyword was missing: LogErrorToken logged it and the mesh is built from
                 // what was read before it (nothing at all for a missing file)
     Refused,    // a bad number, a count beyond the file, an index out of range or a model beyond
                 // the group limits: the error was logged and the mesh is left empty
@@ -26,3 +28,8 @@ enum class YMeshImportResult {
 
 // Reads the block from `in` into `mesh` (whose lists are replaced).
 YMeshImportResult ImportMeshText(YMeshTextReader& in, YMeshData& mesh);
+
+// Logs the word an import stopped at: "Error token: <word>", then " in <file>" when the reader
+// names its source (the end of the input is "(end of file)" there), so that a line of a log full
+// of model loads says which file is at fault.
+void LogErrorToken(const YMeshTextReader& in, const std::string& word);

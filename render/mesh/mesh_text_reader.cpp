@@ -35,6 +35,7 @@ bool ParseWhole(std::string_view w, T& out) {
 
 YMeshTextReader::OpenResult YMeshTextReader::Open(const char* path) {
     text_.clear();
+    source_ = path ? path : "";
     pos_ = 0;
     bad_.clear();
     switch (plat::ReadFile(path ? path : "", text_, MAX_FILE_BYTES, true)) {

@@ -14,10 +14,12 @@ public:
     static constexpr std::size_t MAX_FILE_BYTES = 32u << 20;
 
     YMeshTextReader() = default;
-    explicit YMeshTextReader(std::string text) : text_(std::move(text)) {}
+    // `source` names where the text came from in error lines ("" for none).
+    explicit YMeshTextReader(std::string text, std::string source = {})
+        : text_(std::move(text)), source_(std::move(source)) {}
 
-    // Reads the file as text (CR LF as LF). When it is missing or too large the reader is empty,
-    // so the first word read is "".
+    // Reads the file as text (CR LF as LF), and names it as the source. When it is missing or too
+    // large the reader is empty, so the first word read is "".
     enum class OpenResult { Ok, Missing, TooLarge };
     OpenResult Open(const char* path);
 
@@ -32,6 +34,8 @@ public:
 
     // The word that the last failed number read met ("" at the end of the input).
     const std::string& BadWord() const { return bad_; }
+    // The file the text was read from ("" when it was given as text without a name).
+    const std::string& Source() const { return source_; }
     // Bytes not read yet.
     std::size_t Remaining() const { return text_.size() - pos_; }
     // Whether `count` records of `wordsEach` words could still follow: each word takes at least
@@ -44,6 +48,7 @@ private:
     bool Fail(std::string_view word);
 
     std::string text_;
+    std::string source_;
     std::size_t pos_ = 0;
     std::string bad_;
 };

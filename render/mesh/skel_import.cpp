@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/log.h"
-
 namespace {
 
 class SkeletonReader {
@@ -75,7 +73,7 @@ public:
 
 private:
     bool Refuse(const std::string& word) {
-        LogPrintf(g_Log, "Error token: %s", word.c_str());
+        LogErrorToken(in_, word);
         return false;
     }
     bool Int(int32_t& v) { return in_.Int(v) || Refuse(in_.BadWord()); }

@@ -16,7 +16,7 @@
 #include "render/mesh/skel_data.h"
 
 // Reads the skeleton for a mesh of `positionGroups` positions into `skel` (replacing it). Any bad
-// number, count beyond the file, parent after its child or index out of range is logged as
-// "Error token: %s" and refuses the skeleton: the result is Refused and `skel` is left empty.
-// The bind pose is not built here.
+// number, count beyond the file, parent after its child or index out of range is logged by
+// LogErrorToken ("Error token: <word> in <file>") and refuses the skeleton: the result is Refused
+// and `skel` is left empty. The bind pose is not built here.
 YMeshImportResult ImportSkeletonText(YMeshTextReader& in, std::size_t positionGroups, YSkelData& skel);

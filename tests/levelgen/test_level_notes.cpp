@@ -1,6 +1,7 @@
 // The levels' notes tool (scripts/level-notes) over runs kept before, as playrun prints them: the
-// table's counts and medians, the checks it prints, and the rewrite of the notes file that keeps
-// the text outside its markers (or leaves a file with broken markers alone).
+// table's counts and medians, the checks it prints, the refusal of runs played without the hero's
+// whole model, and the rewrite of the notes file that keeps the text outside its markers (or
+// leaves a file with broken markers alone).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -34,8 +35,9 @@ protected:
         dir_.MakeDir("runs");
         dir_.MakeDir("src");
     }
-    // playrun's output of the six seeds of `level`.
-    void Runs(const std::string& level, const std::vector<RunEnd>& runs) {
+    // playrun's output of the six seeds of `level`, ending in `heroLine`.
+    void Runs(const std::string& level, const std::vector<RunEnd>& runs,
+              const std::string& heroLine = "hero model: complete\n") {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const RunEnd& r = runs[i];
             dir_.Write("runs/" + level + "." + std::to_string(i + 1),
@@ -45,7 +47,7 @@ protected:
                            "\nhash: 0123456789abcdef\nblocks at start: 40\nhard blocks left: " +
                            std::to_string(r.hard) + "\nninety percent at frame: " + std::to_string(r.ninety) +
                            "\nended by next bonus: " + (r.byNext ? "yes" : "no") +
-                           "\ntable: marble\nsky: dusk\nbonuses: 5\nbonuses placed: 2\n");
+                           "\ntable: marble\nsky: dusk\nbonuses: 5\nbonuses placed: 2\n" + heroLine);
         }
     }
     // Runs the tool on the kept runs; its exit code, its output in out_.
@@ -104,14 +106,17 @@ TEST_F(LevelNotes, TheTableCountsClearsMediansAndSlogsAndTheChecksNameTheFaults)
     EXPECT_EQ(notes.find("| old | table |"), std::string::npos);
 
     EXPECT_EQ(Row("01_alpha"),
-              "| 01_alpha | Alpha | marble | dusk | 40 | 5 (2 placed) | 6/6 | 0 | 3,500 (70 s) | 1 | 2 |  |  |");
-    // Not cleared counts as the whole allowance: 8,000 9,000 10,000 11,000 60,000 60,000.
+              "| 01_alpha | Alpha | marble | dusk | 40 | 5 (2 placed) | 6/6 | 0 | 3,500 (70 s) | 500 | 1 | 2 |  |  |");
+    // Not cleared counts as the whole allowance: 8,000 9,000 10,000 11,000 60,000 60,000. The last
+    // tenths: 1,000, 9,000 (nine tenths never broken: the whole run), 2,000, 1,000, and the two
+    // runs not cleared whole, 60,000.
     EXPECT_EQ(Row("02_beta"),
               "| 02_beta | Beta \\| two | marble | dusk | 40 | 5 (2 placed) | 4/6 | 2 (3, 2 standing) | "
-              "10,500 (210 s) | 1 | 0 | seed 5: 30 left (2 hard); seed 6: game over, 12 left (0 hard) | "
+              "10,500 (210 s) | 5,500 | 1 | 0 | seed 5: 30 left (2 hard); seed 6: game over, 12 left (0 hard) | "
               "2/6 |");
     EXPECT_EQ(Row("03_gamma"),
-              "| 03_gamma | gamma | marble | dusk | 40 | 5 (2 placed) | 6/6 | 0 | 4,500 (90 s) | 0 | 0 |  | 1/6 |");
+              "| 03_gamma | gamma | marble | dusk | 40 | 5 (2 placed) | 6/6 | 0 | 4,500 (90 s) | 1,000 | 0 | 0 |  | "
+              "1/6 |");
     EXPECT_NE(notes.find("- 01_alpha, **Alpha**: a wall to break.\n"), std::string::npos) << notes;
 
     for (const std::string& check :
@@ -119,11 +124,75 @@ TEST_F(LevelNotes, TheTableCountsClearsMediansAndSlogsAndTheChecksNameTheFaults)
           std::string("- The median time to clear does not rise through the list (steps back of more than a quarter: "
                       "1); steps back at: 03_gamma (-58%)."),
           std::string("- Ended by a Next bonus with blocks standing (runs of 6): 02_beta (2)."),
+          std::string("- Cleared in all 6 seeds: 2 of 3 levels; not: 02_beta (4/6)."),
+          std::string("- Ended by a Next bonus with more than a quarter of the blocks standing: no run."),
+          std::string("- The last tenth of the blocks takes more than half of the run (medians): 02_beta (last "
+                      "tenth 5,500 of 10,500 frames)."),
           std::string("- Slogs: 02_beta (2 of 6: 2 with few hard blocks left, 0 with a long tail); 03_gamma (1 of "
                       "6: 0 with few hard blocks left, 1 with a long tail).")}) {
         EXPECT_NE(notes.find(check), std::string::npos) << check << "\n" << notes;
         EXPECT_NE(out_.find(check), std::string::npos) << check << "\n" << out_;
     }
+}
+
+TEST_F(LevelNotes, LevelsEndedWithBlocksStandingOrALongLastTenthAreNamed) {
+    const char* DONE = "level complete";
+    // Cleared every time; the last tenth exactly half of each run.
+    Runs("01_a", std::vector<RunEnd>(6, RunEnd{DONE, 1000, 0, 0, 500, false, 0, 0}));
+    // Two ends by Next: a quarter of the 40 blocks standing, then one more than a quarter.
+    Runs("02_b", {{DONE, 1000, 10, 0, -1, true, 0, 0},
+                  {DONE, 1000, 11, 0, -1, true, 0, 0},
+                  {DONE, 1000, 0, 0, 900, false, 0, 0},
+                  {DONE, 1000, 0, 0, 900, false, 0, 0},
+                  {DONE, 1000, 0, 0, 900, false, 0, 0},
+                  {DONE, 1000, 0, 0, 900, false, 0, 0}});
+    // Five clears whose last tenth is just over half, and a run that ran out of frames.
+    std::vector<RunEnd> c(5, RunEnd{DONE, 1000, 0, 0, 499, false, 0, 0});
+    c.push_back(RunEnd{"running", 60000, 4, 4, -1, false, 0, 0});
+    Runs("03_c", c);
+
+    ASSERT_EQ(Tool(), 0) << out_;
+    for (const std::string& check :
+         {std::string("- Cleared in all 6 seeds: 2 of 3 levels; not: 03_c (5/6)."),
+          std::string("- Ended by a Next bonus with more than a quarter of the blocks standing: 02_b seed 2 (11 of "
+                      "40 standing)."),
+          std::string("- The last tenth of the blocks takes more than half of the run (medians): 03_c (last tenth "
+                      "501 of 1,000 frames).")})
+        EXPECT_NE(out_.find(check), std::string::npos) << check << "\n" << out_;
+    EXPECT_NE(Row("01_a").find("| 1,000 (20 s) | 500 |"), std::string::npos) << Row("01_a");
+
+    // All clear: every check says so.
+    Runs("02_b", std::vector<RunEnd>(6, RunEnd{DONE, 1000, 0, 0, 900, false, 0, 0}));
+    Runs("03_c", std::vector<RunEnd>(6, RunEnd{DONE, 1000, 0, 0, 900, false, 0, 0}));
+    ASSERT_EQ(Tool(), 0) << out_;
+    for (const char* check : {"- Cleared in all 6 seeds: all 3 levels.",
+                              "- Ended by a Next bonus with more than a quarter of the blocks standing: no run.",
+                              "- The last tenth of the blocks takes at most half of the run (medians): all 3 levels."})
+        EXPECT_NE(out_.find(check), std::string::npos) << check << "\n" << out_;
+}
+
+TEST_F(LevelNotes, RunsWithoutTheHeroesWholeModelAreRefused) {
+    const char* DONE = "level complete";
+    const std::vector<RunEnd> runs(6, RunEnd{DONE, 1000, 0, 0, 900, false, 0, 0});
+    Runs("01_alpha", runs);
+    Runs("02_beta", runs);
+    // Seed 3 of the second played without the model, seed 5 says nothing of it (an older playrun),
+    // seed 6 ended with no output at all (no result, counted as such, not refused).
+    dir_.Write("runs/02_beta.3", dir_.Read("runs/02_beta.3").substr(0, dir_.Read("runs/02_beta.3").find("hero")) +
+                                     "hero model: incomplete\n");
+    dir_.Write("runs/02_beta.5", dir_.Read("runs/02_beta.5").substr(0, dir_.Read("runs/02_beta.5").find("hero")));
+    dir_.Write("runs/02_beta.6", "");
+    const std::string before = "# Levels\n\n" + BEGIN + "\nold\n" + END + "\n";
+    dir_.Write("README.md", before);
+    EXPECT_EQ(Tool(), 1) << out_;
+    EXPECT_NE(out_.find("2 runs"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("02_beta.3, 02_beta.5;"), std::string::npos) << out_;
+    EXPECT_EQ(dir_.Read("README.md"), before);
+
+    dir_.Write("runs/02_beta.3", dir_.Read("runs/02_beta.1"));
+    dir_.Write("runs/02_beta.5", dir_.Read("runs/02_beta.1"));
+    EXPECT_EQ(Tool(), 0) << out_;
+    EXPECT_NE(Row("02_beta").find("seed 6: no result"), std::string::npos) << Row("02_beta");
 }
 
 TEST_F(LevelNotes, NotesWithoutMarkersGetTheTableAtTheEndAndBrokenMarkersAreLeftAlone) {

@@ -34,6 +34,7 @@ TEST_F(RacketTest, ConstructionValues) {
     EXPECT_EQ(r.hero.skeleton->channelConfigs[11].poseList, 6);
     EXPECT_NE(r.hero.Channel(HeroChannel::Stand)->state, CHANNEL_STOPPED);
     EXPECT_EQ(Log().find("Hero model"), std::string::npos);
+    EXPECT_TRUE(HeroModelComplete(r.hero.skeleton));
 }
 
 TEST_F(RacketTest, TheParkedWalkTurnsTheHeroRoundItsCircle) {
@@ -76,6 +77,7 @@ TEST_F(RacketTest, ModelsTooSmallStillPlay) {
         g_HeroMeshFile = row.file;
         Make(&listener);
         Make(&listener); // a second racket on the same model reports nothing more
+        EXPECT_FALSE(HeroModelComplete(racket->hero.skeleton));
         racket->Park();
         Frames(50);
         racket->NewGame();

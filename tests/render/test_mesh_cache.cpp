@@ -97,8 +97,18 @@ TEST_F(MeshCacheTest, NamesNotEndingInMesReadTheCacheName) {
 
 TEST_F(MeshCacheTest, MissingOrBrokenTextWritesNoCache) {
     auto missing = Load("mesh\\later.mes");
-    EXPECT_EQ(logged, (Lines{"Load mesh file mesh\\later.mes", "Error token: "}));
+    EXPECT_EQ(logged, (Lines{"Load mesh file mesh\\later.mes", "Error token: (end of file) in mesh\\later.mes"}));
     EXPECT_TRUE(missing->IsEmpty());
+    EXPECT_FALSE(dir.Exists("mesh/later.meb"));
+
+    // A misspelt keyword and a bad number: the error line names the file too.
+    dir.Write("mesh/later.mes", "mesh t vertexes 3");
+    Load("mesh\\later.mes");
+    EXPECT_EQ(logged, (Lines{"Load mesh file mesh\\later.mes", "Error token: vertexes in mesh\\later.mes"}));
+    dir.Write("mesh/later.mes", "mesh t vertices three");
+    auto refused = Load("mesh\\later.mes");
+    EXPECT_EQ(logged, (Lines{"Load mesh file mesh\\later.mes", "Error token: three in mesh\\later.mes"}));
+    EXPECT_TRUE(refused->IsEmpty());
     EXPECT_FALSE(dir.Exists("mesh/later.meb"));
 
     dir.Write("mesh/later.mes", FanText(15));

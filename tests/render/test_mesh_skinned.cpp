@@ -227,13 +227,14 @@ TEST_F(SkelMeshTest, MalformedSkeletonsAreRefused) {
                   "p 2147483647 0 0 0 0 0 0 1 0 0 0 1\n"),
          "Error token: 2147483647"},
         {"file ends in the weights", STRIP + "sceleton body 1 0 -1 0 0 0 0 0 0 1 points 0 weights w 0 0",
-         "Error token: "},
+         "Error token: (end of file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.Write("mesh/bad.ams", c.text);
         auto mesh = Load("mesh\\bad.ams");
-        EXPECT_EQ(logged, (Lines{"Load skeleton mesh file mesh\\bad.ams", c.line}));
+        // The error line names the file: a log holds the loads of every model.
+        EXPECT_EQ(logged, (Lines{"Load skeleton mesh file mesh\\bad.ams", std::string(c.line) + " in mesh\\bad.ams"}));
         EXPECT_TRUE(mesh->IsEmpty());
         EXPECT_TRUE(mesh->bones.empty() && mesh->poses.empty() && mesh->attachments.empty());
         EXPECT_FALSE(dir.Exists("mesh/bad.mab"));

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const meshgen::Model& model : meshgen::Models()) {
         const std::string text = model.text();
-        YMeshTextReader reader(text);
+        YMeshTextReader reader(text, model.file);
         YMeshData check;
         YSkelData skeleton;
         const bool skinned = model.file.size() > 3 && model.file.substr(model.file.size() - 3) == "ams";

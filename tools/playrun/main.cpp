@@ -16,7 +16,10 @@
 // hard ones among those left, the frame by which nine tenths were broken, whether a caught Next
 // bonus ended the level with blocks standing, the pieces of destroyed blocks the splinter budget
 // left out and the most splinters alive at once, and the level file's table material, sky and
-// bonuses (all of them, and those placed on blocks).
+// bonuses (all of them, and those placed on blocks). Last, "hero model: complete" or
+// "hero model: incomplete": without the whole model (a folder without "mesh", say) the hero holds
+// the balls at default points and the run takes another course than the game's, so the tools
+// that measure levels refuse such a run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,7 @@
 #include "world/play/headless_run.h"
 #include "world/play/play_script_file.h"
 #include "world/play/world_setup.h"
+#include "world/racket/hero_model.h"
 
 namespace {
 
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
                 out.blocksAtStart, out.hardLeft, out.ninetyPercentFrame, out.endedByNext ? "yes" : "no");
     std::printf("splinters thinned: %d\nmost live splinters: %d\n", out.splintersThinned, out.mostLiveSplinters);
     PrintLevelFacts(args.level);
+    std::printf("hero model: %s\n", HeroModelComplete(HeroSkelMesh()) ? "complete" : "incomplete");
     TearDownWorld();
     return out.result == YPlayResult::LevelRefused ? 2 : 0;
 }

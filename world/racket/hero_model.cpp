@@ -19,6 +19,7 @@ constexpr int HERO_MIN_BONES = 4;
 struct SetUpMesh {
     const YSkelMesh* mesh;
     std::vector<float> turns;
+    bool complete;
 };
 
 std::vector<SetUpMesh>& SetUp() {
@@ -82,16 +83,23 @@ YSkelMesh* HeroSkelMesh() {
 
     const int leftOut = SetUpChannels(*mesh);
     mesh->Scale(HERO_SCALE);
-    SetUp().push_back({mesh, TakeRootTurns(*mesh)});
-
     const int bones = static_cast<int>(mesh->bones.size());
     const int attachments = static_cast<int>(mesh->attachments.size());
-    if (leftOut > 0 || bones < HERO_MIN_BONES || attachments < HERO_ATTACHMENT_COUNT) {
+    const bool complete = leftOut == 0 && bones >= HERO_MIN_BONES && attachments >= HERO_ATTACHMENT_COUNT;
+    SetUp().push_back({mesh, TakeRootTurns(*mesh), complete});
+
+    if (!complete) {
         LogPrintf("Hero model %s: %d bones, %d poses, %d attachment points; %d of %d channels left out.",
                   g_HeroMeshFile.c_str(), bones, static_cast<int>(mesh->poses.size()), attachments, leftOut,
                   static_cast<int>(HERO_CHANNELS.size()));
     }
     return mesh;
+}
+
+bool HeroModelComplete(const YSkelMesh* mesh) {
+    for (const SetUpMesh& s : SetUp())
+        if (s.mesh == mesh) return s.complete;
+    return false;
 }
 
 const std::vector<float>& HeroRootTurns(const YSkelMesh* mesh) {

@@ -17,6 +17,11 @@ extern std::string g_HeroMeshFile;
 // The set-up mesh of g_HeroMeshFile; the set-up runs once per file name. Never null.
 YSkelMesh* HeroSkelMesh();
 
+// Whether a set-up mesh plays every channel and has the bones and attachment points the racket
+// holds its objects by (false for a model that was reported, and for a mesh never set up). Tools
+// that measure play refuse a run without it: the hero's hold points would be defaults.
+bool HeroModelComplete(const YSkelMesh* mesh);
+
 // The parked walk's root turns of a set-up mesh, one per key of its pose list (world units along
 // the walk); empty when the model has no parked walk.
 const std::vector<float>& HeroRootTurns(const YSkelMesh* mesh);
