@@ -40,4 +40,11 @@ foreach(dir IN LISTS test_dirs)
   endif()
   gtest_discover_tests(tests_${suite} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${labels}" RUN_SERIAL ${serial} DISCOVERY_TIMEOUT 60)
+  # Each executable also runs whole, as one process, so that a test that leaves state behind for
+  # the next one (a queued draw, a cached file, a latched setting) fails here. The end-to-end runs
+  # are whole programs already and take minutes; they are left out.
+  if(NOT suite STREQUAL "integration")
+    add_test(NAME whole_tests_${suite} COMMAND tests_${suite} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(whole_tests_${suite} PROPERTIES LABELS "${labels}")
+  endif()
 endforeach()

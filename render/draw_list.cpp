@@ -64,6 +64,15 @@ void YDrawQueue::Drain() {
     if (last) last->Flush();
 }
 
+void YDrawQueue::Forget(const YDrawObj* drawer) {
+    const int queued = count_;
+    count_ = 0;
+    for (int i = 1; i <= queued; ++i) {
+        const YDrawQueueEntry e = entries_[i];
+        if (e.drawer != drawer) PushKey(e.item, e.key, e.drawer);
+    }
+}
+
 YDrawQueue& BlendedDrawQueue() {
     static YDrawQueue queue(YDrawQueue::FarthestFirst);
     return queue;
@@ -81,3 +90,8 @@ void QueueOpaqueDraw(void* item, const YVector* pos, YDrawObj* drawer) { OpaqueD
 void DrawOpaqueQueue() { OpaqueDrawQueue().Drain(); }
 
 void DrawBlendedQueue() { BlendedDrawQueue().Drain(); }
+
+void ForgetQueuedDraws() {
+    OpaqueDrawQueue().Clear();
+    BlendedDrawQueue().Clear();
+}

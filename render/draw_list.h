@@ -47,6 +47,10 @@ public:
     // are drawn before this returns. A drawer is flushed before another drawer's item and at the
     // end.
     void Drain();
+    // Drops every entry without drawing it: what was queued points at things about to go.
+    void Clear() { count_ = 0; }
+    // Drops the entries of one drawer; the others keep their order by distance.
+    void Forget(const YDrawObj* drawer);
 
     // Sets the capacity and moves the queued entries to a new array. The capacity never drops
     // below the queued count plus two, so the next push always has room.
@@ -76,3 +80,6 @@ void QueueOpaqueDraw(void* item, const YVector* pos, YDrawObj* drawer);
 void DrawOpaqueQueue();
 // Farthest first.
 void DrawBlendedQueue();
+// Empties both queues without drawing: a world being torn down leaves nothing queued that points
+// into it.
+void ForgetQueuedDraws();

@@ -45,7 +45,7 @@ protected:
         }
         for (std::string_view name : content::MESH_NAMES_USED_BY_CODE) {
             LogReopen(scratch->File("log.txt"));
-            meshes[std::string(name)] = Skinned(name) ? GetSkelMesh(std::string(name)) : GetMesh(std::string(name));
+            meshes[std::string(name)] = LoadAfresh(std::string(name));
             std::istringstream in(scratch->Read("log.txt"));
             for (std::string line; std::getline(in, line);) logs[std::string(name)].push_back(line);
         }
@@ -58,6 +58,19 @@ protected:
     }
 
     static const YMesh& Mesh(const char* name) { return *meshes.at(name); }
+
+    // A new mesh loaded from the file, not one GetMesh finds in its cache: what an earlier user in
+    // the process loaded (from another folder, say) stays there for the process's life.
+    static YMesh* LoadAfresh(const std::string& name) {
+        if (Skinned(name)) {
+            auto* mesh = new YSkelMesh();
+            mesh->Load(name);
+            return mesh;
+        }
+        auto* mesh = new YMesh();
+        mesh->Load(name);
+        return mesh;
+    }
 
     static testsupport::TempDir* scratch;
     static std::map<std::string, YMesh*> meshes;

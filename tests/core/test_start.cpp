@@ -253,6 +253,34 @@ TEST(SystemCheck, FileVersionRows) {
     }
 }
 
+// Every file row at its exact bound gives the row's version; one below it, what the rows before
+// give. The release-dependent rows are tried at both bounds.
+TEST(SystemCheck, EachFileRowAtItsBoundAndOneBelow) {
+    struct Case {
+        const char* file;
+        uint64_t bound;
+        const char* atBound;
+        const char* below;
+    };
+    const Case cases[] = {
+        {"ddraw.dll", V(4, 2, 0, 95), "1.0", "0.0"},     {"ddraw.dll", V(4, 3, 0, 1096), "2.0", "1.0"},
+        {"ddraw.dll", V(4, 4, 0, 68), "3.0", "2.0"},     {"d3drg8x.dll", V(4, 4, 0, 70), "3.0a", "0.0"},
+        {"ddraw.dll", V(4, 5, 0, 155), "5.0", "3.0"},    {"ddraw.dll", V(4, 6, 0, 318), "6.0", "5.0"},
+        {"ddraw.dll", V(4, 6, 0, 436), "6.1", "6.0"},    {"dplayx.dll", V(4, 6, 3, 518), "6.1a", "0.0"},
+        {"ddraw.dll", V(4, 7, 0, 700), "7.0", "6.1"},    {"dinput.dll", V(4, 7, 0, 716), "7.0a", "0.0"},
+        {"ddraw.dll", V(4, 8, 0, 400), "8.0", "7.0"},    {"ddraw.dll", V(5, 1, 2258, 400), "8.0", "7.0"},
+        {"d3d8.dll", V(4, 8, 1, 881), "8.1", "0.0"},     {"d3d8.dll", V(5, 1, 2600, 881), "8.1", "0.0"},
+        {"d3d8.dll", V(4, 8, 1, 901), "8.1a", "8.1"},    {"d3d8.dll", V(5, 1, 2600, 901), "8.1a", "8.1"},
+        {"mpg2splt.ax", V(6, 3, 1, 885), "8.1b", "0.0"}, {"dpnet.dll", V(4, 9, 0, 134), "8.2", "0.0"},
+        {"dpnet.dll", V(5, 2, 3677, 134), "8.2", "0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.atBound);
+        EXPECT_EQ(VersionOf(Files({{c.file, c.bound}})), c.atBound);
+        EXPECT_EQ(VersionOf(Files({{c.file, c.bound - 1}})), c.below);
+    }
+}
+
 TEST(SystemCheck, RowsAreAskedInOrderUpToTheLastOne) {
     Machine m = Files({{"d3d9.dll", V(4, 9, 0, 904)}});
     std::vector<std::string> asked;

@@ -1,7 +1,10 @@
 // The level picker drawn with the game's data: the wheels and the level pictures show.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "menus/menu_test_support.h"
 #include "render/render_resource.h"
@@ -34,14 +37,16 @@ TEST_F(LevelPickerGl, WheelsAndPicturesShow) {
     Init config;
     menutest::TwoModes(config);
     config.gameModes[0].openLevels = 2;
-    LevelChoice choice(host, config);
-    choice.SetLevels({"01_first_steps.lev", "02_twin_towers.lev", "03_glass_house.lev", "x.lev", "y.lev"});
-    choice.levelScroll = 2.0f;
-    choice.levelTarget = 2;
+    const std::vector<std::string> levels = {"01_first_steps.lev", "02_twin_towers.lev", "03_glass_house.lev", "x.lev",
+                                             "y.lev"};
+    auto choice = std::make_unique<LevelChoice>(host, config);
+    choice->SetLevels(levels);
+    choice->levelScroll = 2.0f;
+    choice->levelTarget = 2;
     const plat::Image img = Capture("picker.bmp", 160, 120, [&] {
         render_->BeginFrame(true);
-        choice.Update(0.02f, false);
-        choice.DrawLevelPicker(0.02f, 160.0f / 120.0f);
+        choice->Update(0.02f, false);
+        choice->DrawLevelPicker(0.02f, 160.0f / 120.0f);
         render_->EndFrame();
     });
     ASSERT_FALSE(img.Empty());
@@ -57,7 +62,11 @@ TEST_F(LevelPickerGl, WheelsAndPicturesShow) {
     // Something more than a cleared frame: many shades over a good part of the view.
     EXPECT_GT(colours.size(), 20u);
     EXPECT_GT(lit, img.width * img.height / 4 / 20);
-    EXPECT_EQ(choice.base, -2);
+    EXPECT_EQ(choice->base, -2);
+    // The pictures leave the texture cache with the picker: a later test in the process makes them
+    // and checks that making them loads none.
+    choice.reset();
+    for (const std::string& level : levels) delete FindTexture(LevelThumbnailPath(level));
 }
 
 } // namespace

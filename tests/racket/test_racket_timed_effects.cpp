@@ -113,5 +113,28 @@ TEST_F(TimedEffectsTest, SlipFrictionAndIceFadeBackOverTheLastSecond) {
     EXPECT_GT(ContactFriction(), 1e30) << "unlimited again once the slip ends";
 }
 
+TEST_F(TimedEffectsTest, SlippingEasesTheHerosSpeedUntilTheLastSecond) {
+    // From standing, a frame of 0.25 s towards a far target asks for full speed; the hero reaches
+    // the share of it his ease allows: a quarter while slipping, rising linearly to all of it over
+    // the slip's last second, all of it without a slip.
+    struct Row {
+        float slip; // seconds of slip before the frame; 0: none
+        float ease;
+    };
+    const Row rows[] = {{0.0f, 1.0f}, {3.0f, 0.25f}, {1.25f, 0.25f}, {1.0f, 0.4375f}, {0.5f, 0.8125f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.slip);
+        racket->ClearEffects();
+        if (row.slip > 0.0f) racket->StartSlip(row.slip);
+        racket->posX = 0.0f;
+        racket->velocity = 0.0f;
+        racket->target = 8.0f;
+        racket->RacketUpdate(0.25f);
+        EXPECT_NEAR(racket->velocity, row.ease * racket->maxSpeed, 1e-4f);
+        EXPECT_NEAR(racket->posX, row.ease * racket->maxSpeed * 0.25f, 1e-4f);
+    }
+    racket->ClearEffects();
+}
+
 } // namespace
 } // namespace rackettest

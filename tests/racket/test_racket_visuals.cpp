@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "racket/racket_fixture.h"
+#include "world/bonus/bonus.h"
+#include "world/bonus/bonus_registry.h"
 #include "world/racket/pipe.h"
 #include "world/racket/racket_visuals.h"
 
@@ -42,6 +44,34 @@ TEST_F(RacketTest, ShieldCellsStandUnderObjectsNearTheGuardedWall) {
             EXPECT_FLOAT_EQ(ShieldCells()[0].position.y, -10.0f);
             EXPECT_FLOAT_EQ(ShieldCells()[0].position.x, 2.0f);
         }
+    }
+}
+
+TEST_F(RacketTest, ShieldCellsStandUnderFallingBonusesUnlessBonusesRoll) {
+    racket->NewRound();
+    racket->StartShield(2.5f);
+    struct Row {
+        int bonusMode;
+        int cells;
+    };
+    // Bonuses that roll to the racket over the floor (mode 2) stand no cell; falling ones do.
+    const Row rows[] = {{0, 1}, {1, 1}, {2, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bonusMode);
+        GetInit().CurrentGameMode().bonusMode = row.bonusMode;
+        const YVector still(0.0f, 0.0f, 0.0f);
+        YMatrix at;
+        at.MatrixSetTranslation(YVector(-3.0f, -8.0f, 1.0f));
+        new YBonus(CreateBonusType(BonusKindAt(0)), at, still);
+        racket->shieldTime = 2.5f;
+        Frames(1, 0.0f);
+        ASSERT_EQ(ShieldCellCount(), row.cells);
+        if (row.cells) {
+            EXPECT_NEAR(ShieldCells()[0].opacity, (1.0f - 2.0f / 7.0f) * 0.5f, 1e-4f);
+            EXPECT_FLOAT_EQ(ShieldCells()[0].position.x, -3.0f);
+            EXPECT_FLOAT_EQ(ShieldCells()[0].position.y, -10.0f);
+        }
+        DeleteAllBonuses();
     }
 }
 

@@ -212,4 +212,32 @@ TEST_F(DrawListTest, ADrawerIsFlushedWhenAnotherDrawerComesAndAtTheEnd) {
     EXPECT_TRUE(log.empty()); // an empty queue flushes nobody
 }
 
+// Forgetting a drawer's entries (its items are going) keeps every other entry in its order;
+// clearing keeps none. Neither draws anything.
+TEST_F(DrawListTest, ForgettingADrawerKeepsTheOthersInOrder) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
+    Recorder gone, kept;
+    YDrawQueue queue(YDrawQueue::FarthestFirst);
+    std::vector<float> key(300);
+    for (int i = 0; i < 300; ++i) {
+        const YVector p(coord(rng), coord(rng), coord(rng));
+        key[i] = p.Dot(p);
+        queue.Push(Item(i), &p, i % 3 == 0 ? &gone : &kept);
+    }
+    queue.Forget(&gone);
+    EXPECT_EQ(queue.Count(), 200);
+    queue.Drain();
+    EXPECT_TRUE(gone.drawn.empty());
+    ASSERT_EQ(kept.drawn.size(), 200u);
+    for (std::size_t i = 1; i < kept.drawn.size(); ++i) ASSERT_GE(key[kept.drawn[i - 1]], key[kept.drawn[i]]) << i;
+
+    const YVector p(1, 2, 3);
+    for (int i = 0; i < 5; ++i) queue.Push(Item(i), &p, &kept);
+    queue.Clear();
+    EXPECT_EQ(queue.Count(), 0);
+    queue.Drain();
+    EXPECT_EQ(kept.drawn.size(), 200u);
+}
+
 } // namespace

@@ -110,7 +110,9 @@ protected:
         g_ShadowVolume.Begin(0.0f);
         DrawOpaqueQueue();
         DrawBlendedQueue();
-        g_ShadowVolume.Draw(true);
+        // The scene has no flattened (planar) caster; drawing without them leaves the planar
+        // projection, fixed by its first use for the rest of the process, to the scenes that have.
+        g_ShadowVolume.Draw(false);
         Picture picture = ReadBackBuffer();
         render_->EndFrame();
         return picture;

@@ -85,7 +85,6 @@ protected:
         for (const char* file : {"hero.ams", "ball_norm.mes"})
             fs::copy_file(fs::path(KORVELIN_GAME_DIR) / "mesh" / file, dir_->Path() / "mesh" / file);
         if (!MakeDevice()) return;
-        RestoreRenderResources(RESOURCE_ALL);
         {
             glscene::WorkingDir scratch(dir_->Path());
             hero_ = GetSkelMesh("mesh\\hero.ams");
@@ -93,7 +92,9 @@ protected:
         }
         // Shaders and the sky box's pictures are named relative to the game folder, where the
         // game runs. The box lists the environments of the folder it is made in.
+        // Textures an earlier scene of the process loaded are made again from their files there.
         glscene::WorkingDir game(KORVELIN_GAME_DIR);
+        RestoreRenderResources(RESOURCE_ALL);
         ParseShaderFile("data\\shaders.yml");
         ParseShaderFile("data\\shaders_env.yml");
         sky_ = new YEnvironmentBox();

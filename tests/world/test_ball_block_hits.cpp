@@ -36,9 +36,10 @@ protected:
         ASSERT_TRUE(SetUpWorld(outside));
         // The block fixture's recorders stay in place of the scoring and the bonus builders.
         RecordBlockCalls();
-        // Bonus records whose ball modes all last 20 s.
+        // Bonus records as shipped: the normal and heavy balls' modes last 20 s, the others 15 s.
         BonusConfigs().assign(static_cast<std::size_t>(BonusRegistrySize()), YBonusConfig());
-        for (YBonusConfig& config : BonusConfigs()) config.timeout = 20.0f;
+        for (YBonusConfig& config : BonusConfigs()) config.timeout = 15.0f;
+        BonusConfigs()[BALL_NORMAL].timeout = BonusConfigs()[BALL_HEAVY].timeout = 20.0f;
         for (const char* special : {"fire", "water", "electro", "generator", "teleport", "heavy", "tnt"})
             materials[special] = BuildBlockMaterial(std::string("sp_") + special, 1, 10, "test_opaque", "in_block", 5,
                                                     "def_stroke", "def_destroy", special);
@@ -236,8 +237,15 @@ TEST_F(BallBlockTest, ModeBlocksChangeTouchingBalls) {
         EXPECT_TRUE(block->special->Hit(ball->mode, block)) << "mode blocks let the contact through";
         EXPECT_EQ(ball->wantedMode, r.after);
         EXPECT_EQ(r.sound ? Heard(r.sound) : 0, r.sound ? 1 : 0);
-        if (!r.sound && r.before == BALL_EXPLOSIVE) {
-            EXPECT_FLOAT_EQ(ball->modeTime, 5.0f) << "the longer time";
+        // A block gives a quarter of its mode's bonus record time-out (fire and electro 15 s,
+        // heavy 20 s); water turns balls normal with no time; a ball left alone keeps its time.
+        auto quarter = [](int mode) { return 0.25f * BonusConfigs()[static_cast<std::size_t>(mode)].timeout; };
+        if (r.sound) {
+            EXPECT_FLOAT_EQ(ball->modeTime, r.after == BALL_NORMAL ? 0.0f : quarter(r.after));
+        } else if (r.before == BALL_EXPLOSIVE) {
+            EXPECT_FLOAT_EQ(ball->modeTime, quarter(BALL_FIRE)) << "the longer time";
+        } else {
+            EXPECT_FLOAT_EQ(ball->modeTime, 1.0f);
         }
         delete ball;
         delete block;

@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/log.h"
 #include "platform/gpu/null/null_device.h"
+#include "render/draw_list.h"
 #include "render/mesh/mesh.h"
 #include "render/render_d3d.h"
 #include "render/shader.h"
@@ -211,6 +212,26 @@ TEST_F(TableTest, WallContactsBelowTheFloorMakeNoFlash) {
     EXPECT_FLOAT_EQ(q[1].pos.x, 10.0f);
     EXPECT_FLOAT_EQ(q[1].uv.u, 0.75f);
     EXPECT_FLOAT_EQ(q[0].pos.y, 9.95f);
+}
+
+TEST_F(TableTest, AGoneTableLeavesNoFlashQueued) {
+    // A flash queued by the table's last update, beside something else queued the same frame.
+    struct : YDrawObj {
+        void Draw(void*) override { ++drawn; }
+        int drawn = 0;
+    } other;
+    int item = 0;
+    const YVector n(0, -1, 0), wall(0, 10, 0.5f);
+    OnWallContact(&wall, &n);
+    table_->UpdateDecals(0.01f);
+    QueueBlendedDraw(&item, &wall, &other);
+    ASSERT_EQ(BlendedDrawQueue().Count(), 2);
+
+    table_.reset();
+    EXPECT_TRUE(WallContacts().empty());
+    EXPECT_EQ(BlendedDrawQueue().Count(), 1) << "only the other drawer's entry is left";
+    DrawBlendedQueue();
+    EXPECT_EQ(other.drawn, 1);
 }
 
 TEST_F(TableTest, OverlaysDrawTheIceOnceAndEmptyTheSpots) {

@@ -25,6 +25,11 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 
 std::vector<YWallContact>& WallContacts() { return List(); }
 
+void ClearWallContacts() {
+    List().clear();
+    BlendedDrawQueue().Forget(&g_WallContactDraw);
+}
+
 void OnWallContact(const YVector* position, const YVector* normal) {
     if (!(position->z >= 0.0f)) return;
     static YSoundFx* sound = GetSoundFx("wall_stroke");
@@ -48,6 +53,7 @@ void UpdateWallContacts(float dt) {
 }
 
 void YWallContactDraw::Draw(void* item) {
+    if (!g_Render) return;
     const YWallContact* c = static_cast<const YWallContact*>(item);
     const float t = c->timer / WALL_CONTACT_TIME;
     static YShader* shader = FindShader("split");

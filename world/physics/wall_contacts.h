@@ -22,6 +22,8 @@ void OnWallContact(const YVector* position, const YVector* normal);
 // Ages every flash by dt, drops the spent ones and queues the others for blended drawing.
 void UpdateWallContacts(float dt);
 std::vector<YWallContact>& WallContacts();
+// Drops every flash, and the queued draws that point at them.
+void ClearWallContacts();
 
 // Draws a queued YWallContact: shader "split", emissive (0.6t, 0.6t, t, t) with t = timer / 0.25,
 // a square growing from half size 0.5 to 2.5 as it fades.

@@ -2,6 +2,7 @@
 
 #include "core/game_mode.h"
 #include "core/log.h"
+#include "render/draw_list.h"
 #include "world/balls/ball_mode_timeout.h"
 #include "world/balls/falling_bonus_link.h"
 #include "world/balls/racket_tacked.h"
@@ -13,6 +14,7 @@
 #include "world/bonus/bonus_registry.h"
 #include "world/effects/world_sound.h"
 #include "world/physics/physics_world.h"
+#include "world/physics/wall_contacts.h"
 #include "world/racket/racket.h"
 #include "world/specials/block_specials.h"
 
@@ -97,6 +99,9 @@ void TearDownWorld() {
     g_ClearHudCaptions = UNCONNECTED.clearCaptions;
     g_WorldSoundObserver = nullptr;
     g_PhysicsStepObserver = nullptr;
+    // Nothing drawn later may point into the world that is going: its flashes and queued draws.
+    ClearWallContacts();
+    ForgetQueuedDraws();
 }
 
 YWorldOutside HeadlessWorldOutside() {

@@ -33,7 +33,8 @@ struct YWorldOutside {
 // returns false having connected nothing; the world then stops at the first call into it.
 bool SetUpWorld(const YWorldOutside& outside);
 
-// Undoes SetUpWorld: every slot is unconnected again.
+// Undoes SetUpWorld: every slot is unconnected again, and no wall flash nor queued draw is left
+// that points into the world.
 void TearDownWorld();
 
 // The connections of a run with a racket and no screen (the headless run, playrun, benchmarks):

@@ -55,6 +55,8 @@ YTable::YTable() {
 }
 
 YTable::~YTable() {
+    // The wall flashes are the table's marks: none outlives it, drawn or queued.
+    ClearWallContacts();
     if (g_Table == this) g_Table = nullptr;
 }
 
