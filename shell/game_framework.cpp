@@ -197,11 +197,11 @@ void GameFramework::LoadLevelAt(int index) {
 
 void GameFramework::DeleteAllBlocks() { ::DeleteAllBlocks(); }
 
-void GameFramework::ShowPage(int page) { screen_.page = Page(page); }
+void GameFramework::ShowPage(GamePage page) { screen_.page = Page(page); }
 void GameFramework::ShowTipPage(const std::string& file) { screen_.page = FindLayout(file); }
 bool GameFramework::PageShown() { return screen_.page != nullptr; }
 
-void GameFramework::SetPageText(int page, const char* control, const std::string& text) {
+void GameFramework::SetPageText(GamePage page, const char* control, const std::string& text) {
     UILayout* layout = Page(page);
     if (!layout) return;
     if (auto* named = dynamic_cast<UINamedText*>(layout->FindChild(control))) named->SetText(text);

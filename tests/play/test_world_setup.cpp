@@ -120,7 +120,7 @@ TEST_F(WorldSetUp, TheGamesWorldScoresAndDropsTheNextBonusAfterTheEleventhKick) 
     ASSERT_TRUE(SetUpWorld(HeadlessWorldOutside()));
     YRacket racket(nullptr);
     racket.posY = -9.0f;
-    racket.state = 0;
+    racket.state = RACKET_PLAY;
     racket.hitsSinceBreak = 3;
     BlockHooks().blockDestroyed(25);
     EXPECT_EQ(racket.score, 25);

@@ -113,7 +113,8 @@ void PhysicsNearCallback(void* data, dGeomID o1, dGeomID o2) {
     const int mode = (ball1 || ball2) ? dContactBounce : 0;
     const int balls = (ball1 ? 1 : 0) + (ball2 ? 1 : 0);
     const int bodies = (d1 ? 1 : 0) + (d2 ? 1 : 0);
-    const bool phantomPasses = ((ball1 && ball1->kind == 2) || (ball2 && ball2->kind == 2)) && balls < bodies;
+    const bool phantomPasses =
+        ((ball1 && ball1->kind == SPHERE_PASSES) || (ball2 && ball2->kind == SPHERE_PASSES)) && balls < bodies;
 
     float depths[MAX_CONTACTS_PER_PAIR];
     bool recorded[MAX_CONTACTS_PER_PAIR];

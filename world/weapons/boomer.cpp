@@ -169,7 +169,8 @@ void YBoomer::Update(float dt) {
 
 void YBoomer::Fly(float dt) {
     YVector position = Position();
-    if (releaseCooldown <= 0.0f && g_Racket && g_Racket->state == 0 && g_Racket->Touches(&position, CATCH_RADIUS)) {
+    if (releaseCooldown <= 0.0f && g_Racket && g_Racket->state == RACKET_PLAY &&
+        g_Racket->Touches(&position, CATCH_RADIUS)) {
         if (g_Racket->frostTime > 0.0f) {
             const YVector away(position.x - g_Racket->posX, position.y - g_Racket->posY, 0.0f);
             PlanPath(UnitOr(away));
