@@ -80,7 +80,7 @@ GameFramework::GameFramework(const char* exePath)
     InstallSoundHooks();
     // The world is connected before the first configuration file is read: the game modes it
     // holds check their bonus records against the bonus kinds' names.
-    SetUpWorld(HudWorldOutside());
+    SetUpWorldOrExit(HudWorldOutside());
     // The game modes (read with the first configuration file) register their tip pages.
     InstallLayoutRegistryHooks();
     YFrameworkStartSteps steps;
