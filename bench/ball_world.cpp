@@ -55,7 +55,7 @@ float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 struct BenchWorld {
     BenchWorld(unsigned seed, float width, float depth, float racketLine) {
         render = benchrender::MakeNullRenderer();
-        SetUpWorld(HeadlessWorldOutside());
+        SetUpWorldOrExit(HeadlessWorldOutside());
         PhysicsInit();
         plat::CrtSrand(seed);
         dRandSetSeed(seed);

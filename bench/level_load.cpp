@@ -27,7 +27,7 @@ struct World {
     World() {
         LogReopen((fs::temp_directory_path() / "korvelin_bench_level_load.txt").string());
         PhysicsInit();
-        SetUpWorld(HeadlessWorldOutside());
+        SetUpWorldOrExit(HeadlessWorldOutside());
         const std::string game = KORVELIN_GAME_DIR;
         LoadBlockMaterials((game + "/data/blocks.yml").c_str());
         g_TableSize.Set(20.0f, 20.0f);

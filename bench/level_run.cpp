@@ -145,7 +145,7 @@ private:
         PhysicsInit();
         table_ = std::make_unique<YTable>();
         // The world as the game connects it: bonuses fall and the Next bonus drops as in play.
-        SetUpWorld(HeadlessWorldOutside());
+        SetUpWorldOrExit(HeadlessWorldOutside());
         LoadBonusConfigs("data\\bonuses.yml");
         LoadBlockMaterials("data\\blocks.yml");
         g_EnvironmentBox.SetEnvironment("");

@@ -51,8 +51,8 @@ struct Scene {
         // Balls in the near half, flying in all directions.
         const YVector ballInertia(1e-5f, 1e-5f, 1e-5f);
         for (int i = 0; i < ballCount; ++i) {
-            auto ball = std::make_unique<YRigidBall>(0.5f, 0, 10.0f);
-            ball->Configure(0.5f, 0, 10.0f, &ignore);
+            auto ball = std::make_unique<YRigidBall>(0.5f, SPHERE_ORDINARY, 10.0f);
+            ball->Configure(0.5f, SPHERE_ORDINARY, 10.0f, &ignore);
             ball->SetMassDiagonal(1.0f, &ballInertia, false);
             const YVector dir(Unit() - 0.5f, Unit() - 0.5f, 0.0f);
             const YVector from(Unit() * 30.0f - 15.0f, -18.0f + Unit() * 14.0f, 0.6f);

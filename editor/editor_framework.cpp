@@ -62,7 +62,7 @@ EditorFramework::EditorFramework(const char* exePath) : exePath_(exePath ? exePa
     // The editor's world has no racket: blocks score for no one, no bonus falls or is caught.
     YWorldOutside outside;
     outside.racket = false;
-    SetUpWorld(outside);
+    SetUpWorldOrExit(outside);
 
     // The table with its materials, the block materials.
     scene_ = std::make_unique<EditorWorldScene>();

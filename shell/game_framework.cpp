@@ -80,7 +80,7 @@ GameFramework::GameFramework(const char* exePath)
     InstallSoundHooks();
     // The world is connected before the first configuration file is read: the game modes it
     // holds check their bonus records against the bonus kinds' names.
-    SetUpWorld(HudWorldOutside());
+    SetUpWorldOrExit(HudWorldOutside());
     // The game modes (read with the first configuration file) register their tip pages.
     InstallLayoutRegistryHooks();
     YFrameworkStartSteps steps;
@@ -197,11 +197,11 @@ void GameFramework::LoadLevelAt(int index) {
 
 void GameFramework::DeleteAllBlocks() { ::DeleteAllBlocks(); }
 
-void GameFramework::ShowPage(int page) { screen_.page = Page(page); }
+void GameFramework::ShowPage(GamePage page) { screen_.page = Page(page); }
 void GameFramework::ShowTipPage(const std::string& file) { screen_.page = FindLayout(file); }
 bool GameFramework::PageShown() { return screen_.page != nullptr; }
 
-void GameFramework::SetPageText(int page, const char* control, const std::string& text) {
+void GameFramework::SetPageText(GamePage page, const char* control, const std::string& text) {
     UILayout* layout = Page(page);
     if (!layout) return;
     if (auto* named = dynamic_cast<UINamedText*>(layout->FindChild(control))) named->SetText(text);

@@ -65,8 +65,8 @@ public:
     void OnRacketHits(int hits) override;
 
     // The state machine.
-    void RequestState(int s) override { states_.RequestState(s); }
-    void EnterState(int s) { states_.EnterState(s); }
+    void RequestState(GameState s) override { states_.RequestState(s); }
+    void EnterState(GameState s) { states_.EnterState(s); }
     void Resume() override { states_.Resume(); }
     int GetState() const override { return states_.state; }
     int FadePhase() const { return states_.fadePhase; }
@@ -86,7 +86,7 @@ public:
     void LoadPages();
     // LoadPages at the start of the next frame (the options page's language change).
     void RequestLoadPages() override { loadPagesPending_ = true; }
-    UILayout* Page(int page) override { return page >= 0 && page < PAGE_COUNT ? pages_[page].get() : nullptr; }
+    UILayout* Page(GamePage page) override { return page >= 0 && page < PAGE_COUNT ? pages_[page].get() : nullptr; }
     UIScreen& Screen() { return screen_; }
     const std::vector<std::string>& LevelNames() const { return levelNames_; }
     YOrbitView& OrbitView() { return camera_.orbitView; }
@@ -124,10 +124,10 @@ private:
     int LevelCount() override;
     void LoadLevelAt(int index) override;
     void DeleteAllBlocks() override;
-    void ShowPage(int page) override;
+    void ShowPage(GamePage page) override;
     void ShowTipPage(const std::string& file) override;
     bool PageShown() override;
-    void SetPageText(int page, const char* control, const std::string& text) override;
+    void SetPageText(GamePage page, const char* control, const std::string& text) override;
     bool CurrentPageBoxTicked(const char* control) override;
     void UIKeyDown(int key) override;
     void UIChar(int code) override;

@@ -105,7 +105,7 @@ void YGameInput::StateKey(int key) {
     }
 }
 
-void YGameInput::LeaveGameEndScreen(int scoreCheck) {
+void YGameInput::LeaveGameEndScreen(GameState scoreCheck) {
     // The score check may open the scores page with the name edit focused. The character of the
     // key that got us there comes next and would be typed into the name (a Space, say) or, for
     // Enter, would confirm the name at once; it is swallowed. The next key down clears the flag.

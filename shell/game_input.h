@@ -6,6 +6,7 @@ class YConsole;
 class YGameShellHost;
 class YGameStates;
 class YOrbitView;
+enum GameState : int;
 
 class YGameInput {
 public:
@@ -34,7 +35,7 @@ private:
     bool ConsoleShown() const;
     void StateKey(int key);
     // A key on the game-over or all-done screen: on to the score check, without the key's character.
-    void LeaveGameEndScreen(int scoreCheck);
+    void LeaveGameEndScreen(GameState scoreCheck);
 
     YGameShellHost& host_;
     YGameStates& states_;

@@ -15,6 +15,7 @@ class YTexture;
 // The game states: single bits, so that the frame and the input handlers test sets of states with
 // one mask.
 enum GameState : int {
+    GS_NONE = 0, // before the first state is entered
     GS_SPLASH = 1,
     GS_MAIN_MENU = 2,
     GS_LEVEL_START = 4,
@@ -32,16 +33,25 @@ enum GameState : int {
 };
 
 // Sets of states.
-constexpr int GS_MASK_GAME_VIEW = 0x848;    // the game on screen: full viewport, orbit camera
-constexpr int GS_MASK_FROZEN = 0x840;       // the world stands still
-constexpr int GS_MASK_BORDER = 0x1858;      // the table's perimeter border may show
-constexpr int GS_MASK_SECOND_PASS = 0x1010; // the table drawn a second time
-constexpr int GS_MASK_HUD = 0x3958;         // the HUD is drawn
-constexpr int GS_MASK_SCORE_ONLY = 0x3110;  // the HUD shows the score only
-constexpr int GS_MASK_SCORE_CHECK = 0x3000; // leaving for the main menu resets the saved progress
+// The game on screen: full viewport, orbit camera.
+constexpr int GS_MASK_GAME_VIEW = GS_PLAY | GS_PAUSE | GS_TIP;
+// The world stands still.
+constexpr int GS_MASK_FROZEN = GS_PAUSE | GS_TIP;
+// The table's perimeter border may show.
+constexpr int GS_MASK_BORDER = GS_PLAY | GS_GAME_OVER | GS_PAUSE | GS_TIP | GS_SCORE_CHECK;
+// The table drawn a second time.
+constexpr int GS_MASK_SECOND_PASS = GS_GAME_OVER | GS_SCORE_CHECK;
+// The HUD is drawn.
+constexpr int GS_MASK_HUD =
+    GS_PLAY | GS_GAME_OVER | GS_PAUSE | GS_ALL_DONE | GS_TIP | GS_SCORE_CHECK | GS_SCORE_CHECK_LAST;
+// The HUD shows the score only.
+constexpr int GS_MASK_SCORE_ONLY = GS_GAME_OVER | GS_ALL_DONE | GS_SCORE_CHECK | GS_SCORE_CHECK_LAST;
+// Leaving for the main menu resets the saved progress.
+constexpr int GS_MASK_SCORE_CHECK = GS_SCORE_CHECK | GS_SCORE_CHECK_LAST;
 
 // The ten menu pages, in the order the framework declares them.
 enum GamePage : int {
+    PAGE_NONE = -1, // no page shown
     PAGE_MAINMENU,
     PAGE_SCORES,
     PAGE_CONTROLS,
@@ -54,7 +64,6 @@ enum GamePage : int {
     PAGE_COMPLETE,
     PAGE_COUNT
 };
-constexpr int PAGE_NONE = -1;
 
 // One bonus record as the information pages show it.
 struct BonusInfoRecord {
@@ -67,7 +76,7 @@ class YGameShellHost {
 public:
     // ---- The state machine ----
     // A state change through a fade.
-    virtual void RequestState(int state) = 0;
+    virtual void RequestState(GameState state) = 0;
     // The state the game is in.
     virtual int GetState() const = 0;
     // Back into the game from the pause page or a tip.
@@ -102,14 +111,14 @@ public:
     // ---- Pages and the UI root ----
     // The page object of a GamePage (null for any other value). Pointers to pages stay valid for
     // the framework's life; pointers to controls inside them do not survive a reload.
-    virtual UILayout* Page(int page) = 0;
+    virtual UILayout* Page(GamePage page) = 0;
     // The UI root's page := the page (PAGE_NONE: none). Nothing else.
-    virtual void ShowPage(int page) = 0;
+    virtual void ShowPage(GamePage page) = 0;
     // The registry's page of a tip file.
     virtual void ShowTipPage(const std::string& file) = 0;
     virtual bool PageShown() = 0;
     // The text of a named text among the page's direct children; nothing when it is missing.
-    virtual void SetPageText(int page, const char* control, const std::string& text) = 0;
+    virtual void SetPageText(GamePage page, const char* control, const std::string& text) = 0;
     // Whether the current page holds a ticked check box of that name.
     virtual bool CurrentPageBoxTicked(const char* control) = 0;
     virtual void UIKeyDown(int key) = 0;

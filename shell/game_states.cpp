@@ -18,14 +18,14 @@ char* FormatPlayTime(int milliseconds, char* out, int size) {
     return out;
 }
 
-void YGameStates::RequestState(int s) {
+void YGameStates::RequestState(GameState s) {
     if (s == requestedState && fadePhase != FADE_STEADY) return;
     requestedState = s;
     fadePhase = FADE_OUT;
     fadeTimer = 1.0f;
 }
 
-void YGameStates::EnterState(int s) {
+void YGameStates::EnterState(GameState s) {
     const int previous = state;
     state = s;
     host_.EndOrbitDrag();

@@ -23,9 +23,9 @@ public:
 
     // Starts a fade towards `s`; a second request for the same state while its fade runs is
     // ignored.
-    void RequestState(int s);
+    void RequestState(GameState s);
     // Changes the state at once and runs its entry action (which may enter another state).
-    void EnterState(int s);
+    void EnterState(GameState s);
     // Back to play from pause or a tip; a ticked "showTips" box turns tips off.
     void Resume();
     // Runs the fade by dt: the darkness to draw (0 .. 1), or a negative value when nothing is to
@@ -36,8 +36,8 @@ public:
     // Ends the slide show: the main menu fades in.
     void EndSplash();
 
-    int state = 0;
-    int requestedState = 0;
+    GameState state = GS_NONE;
+    GameState requestedState = GS_NONE;
     int fadePhase = 0;
     float fadeTimer = 0.0f;
     int playTimeMs = 0;

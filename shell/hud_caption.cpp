@@ -16,8 +16,8 @@ std::vector<YHudCaption>& HudCaptions() {
 void AddHudCaption(const char* text, const float colour[4]) {
     std::vector<YHudCaption>& captions = HudCaptions();
     for (YHudCaption& c : captions) {
-        if (c.state == 0 || c.state == 1) {
-            c.state = 2;
+        if (c.state == CAPTION_SLIDING_IN || c.state == CAPTION_HOLDING) {
+            c.state = CAPTION_SLIDING_OUT;
             c.x = c.targetX;
         }
     }
@@ -28,7 +28,7 @@ void AddHudCaption(const char* text, const float colour[4]) {
     YHudCaption c;
     c.text = t;
     for (int i = 0; i < 4; ++i) c.colour[i] = colour ? colour[i] : 1.0f;
-    c.state = 0;
+    c.state = CAPTION_SLIDING_IN;
     c.hold = HUD_CAPTION_HOLD;
     c.x = SCREEN_WIDTH;
     c.targetX = (SCREEN_WIDTH - width * HUD_CAPTION_SIZE) * 0.5f;
@@ -42,20 +42,20 @@ void UpdateHudCaptions(float dt) {
     for (std::size_t i = 0; i < captions.size();) {
         YHudCaption& c = captions[i];
         float a = 1.0f;
-        if (c.state == 0) {
+        if (c.state == CAPTION_SLIDING_IN) {
             c.x -= SLIDE_SPEED * dt;
             if (c.x >= c.targetX) {
                 a = 1.0f - (c.x - c.targetX) / (SCREEN_WIDTH - c.targetX);
             } else {
-                c.state = 1;
+                c.state = CAPTION_HOLDING;
                 c.x = c.targetX;
             }
         }
-        if (c.state == 1) {
+        if (c.state == CAPTION_HOLDING) {
             c.hold -= dt;
-            if (c.hold <= 0.0f) c.state = 2;
+            if (c.hold <= 0.0f) c.state = CAPTION_SLIDING_OUT;
         }
-        if (c.state == 2) {
+        if (c.state == CAPTION_SLIDING_OUT) {
             c.x -= SLIDE_SPEED * dt;
             const float limit = 2.0f * c.targetX - SCREEN_WIDTH;
             if (c.x <= limit) {

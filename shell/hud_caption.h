@@ -5,13 +5,19 @@
 #include <string>
 #include <vector>
 
+enum HudCaptionState : int {
+    CAPTION_SLIDING_IN,
+    CAPTION_HOLDING,
+    CAPTION_SLIDING_OUT,
+};
+
 struct YHudCaption {
     std::string text;
     float colour[4]; // alpha recomputed every update
-    int state;       // 0 sliding in, 1 holding, 2 sliding out
-    float hold;      // seconds left in state 1
-    float x;         // left edge now
-    float targetX;   // left edge at rest: the text centred
+    HudCaptionState state;
+    float hold;    // seconds left holding
+    float x;       // left edge now
+    float targetX; // left edge at rest: the text centred
 };
 
 constexpr float HUD_CAPTION_SIZE = 40.0f;

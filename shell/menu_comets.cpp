@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/render.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
@@ -19,10 +19,8 @@ constexpr float PARTICLE_END_ALPHA = 0.75f;
 constexpr float LIGHT_SPOT_HEIGHT = 6.5f;
 constexpr float STAR_SIZE = 0.7f;
 
-float RandUnit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
 // A speed around `centre`, up to 2.5 either side.
-float SpreadSpeed(float centre) { return centre - 2.5f + 5.0f * RandUnit(); }
+float SpreadSpeed(float centre) { return centre - 2.5f + 5.0f * Rand01(); }
 
 YShader* CometShader() {
     static YShader* shader = FindShader("comets");
@@ -51,7 +49,7 @@ void YMenuComet::Update(float dt) {
             YVector d;
             float length;
             do {
-                d = YVector(RandUnit() - 0.5f, RandUnit() - 0.5f, RandUnit() - 0.5f);
+                d = YVector(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
                 length = std::sqrt(d.Dot(d));
             } while (length <= 0.000001f);
             const YVector velocity = d * (PARTICLE_SPEED / length);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/camera.h"
 #include "render/font.h"
 #include "render/render.h"
@@ -28,19 +28,16 @@ void Lerp4(float out[4], const float a[4], const float b[4], float t) {
 
 float Length(const YVector& v) { return std::sqrt(v.Dot(v)); }
 
-// 0..1 from the 15-bit generator.
-float RandUnit() { return static_cast<float>(plat::CrtRand()) / static_cast<float>(plat::CRT_RAND_MAX); }
-
 // a +- b: a + 2b x u - b.
-float RandAround(float a, float b) { return a + 2.0f * b * RandUnit() - b; }
+float RandAround(float a, float b) { return a + 2.0f * b * Rand01() - b; }
 
 // A unit vector from a point of the cube [-0.5, 0.5]^3, drawn again while it is too short to give
-// a direction.
-YVector RandomDirection() {
+// a direction. Unlike the world's RandomDirection it draws x first, then y, then z.
+YVector ParticleDirection() {
     for (;;) {
-        const float x = RandUnit() - 0.5f;
-        const float y = RandUnit() - 0.5f;
-        const float z = RandUnit() - 0.5f;
+        const float x = Rand01() - 0.5f;
+        const float y = Rand01() - 0.5f;
+        const float z = Rand01() - 0.5f;
         const YVector d(x, y, z);
         const float len = Length(d);
         if (len > MIN_SPEED) return d * (1.0f / len);
@@ -311,7 +308,7 @@ void SpawnBlast(const YVector* position, const YVector* velocity, float size, in
     static YShader* const spark = FindShader("spark");
     g_ParticleSystem.Emit(0.75f, size, size * 3.0f, position, velocity, -1.0f, nullptr, blast, colour, g_ColorBlack);
     for (int i = 0; i < sparkCount; ++i) {
-        const YVector d = RandomDirection();
+        const YVector d = ParticleDirection();
         const float speed = RandAround(4.0f, 0.125f);
         const YVector v = d * speed + *velocity;
         const float lifetime = RandAround(1.5f, 0.125f);
@@ -324,7 +321,7 @@ void SpawnSparks(const YVector* position, const YVector* baseVelocity, float siz
                  const float colourStart[4], const float colourEnd[4]) {
     static YShader* const spark = FindShader("spark");
     for (int i = 0; i < count; ++i) {
-        const YVector d = RandomDirection();
+        const YVector d = ParticleDirection();
         const YVector v = d * 1.5f + *baseVelocity * 2.5f;
         const float lifetime = RandAround(1.5f, 0.125f);
         g_ParticleSystem.Emit(lifetime, size, size * 0.5f, position, &v, 0.75f, &ParticleGravity, spark, colourStart,

@@ -57,7 +57,7 @@ protected:
         outside.soundObserver = worldtest::Hear;
         outside.showCaption = RecordCaption;
         ASSERT_TRUE(SetUpWorld(outside));
-        racket->state = 0;
+        racket->state = RACKET_PLAY;
         racket->posX = 0.0f;
         racket->posY = -9.0f;
     }

@@ -20,9 +20,9 @@ constexpr int LIFE = 14;
 // burst.
 TEST_F(BonusTest, ACatchTakesEffectOnlyInPlay) {
     struct Case {
-        int state;
+        RacketState state;
         bool applies;
-    } cases[] = {{0, true}, {1, false}, {3, false}, {4, false}};
+    } cases[] = {{RACKET_PLAY, true}, {RACKET_BALL_LOST, false}, {RACKET_STANDING, false}, {RACKET_PARKED, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         racket->state = c.state;
@@ -133,7 +133,7 @@ TEST_F(BonusTest, OnlyAStaticTouchFacingTheRacketSideWearsTheShield) {
 // racket's side.
 TEST_F(BonusTest, ARollingBonusPassesBlocksAndRollsTowardsTheRacket) {
     GetInit().CurrentGameMode().bonusMode = 2;
-    racket->state = 4;
+    racket->state = RACKET_PARKED;
     dGeomID back = nullptr;
     PhysicsSetArena(&back, 20.0f, 20.0f, 1.0f);
     // A box body standing in the way, which an ordinary sphere would hit.
@@ -149,7 +149,7 @@ TEST_F(BonusTest, ARollingBonusPassesBlocksAndRollsTowardsTheRacket) {
     delete builder;
     ASSERT_EQ(BonusList().size(), 1u);
     YBonus* bonus = BonusList()[0];
-    EXPECT_EQ(bonus->body.kind, 1);
+    EXPECT_EQ(bonus->body.kind, SPHERE_ROLLS);
     YVector v;
     bonus->body.GetLinearVel(&v);
     EXPECT_FLOAT_EQ(v.x, 0.0f); // the given velocity is ignored

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -322,4 +323,32 @@ TEST(SourceTree, EveryIncludeKeepsTheLayerOrder) {
     EXPECT_EQ(count, 0) << problems.str();
 }
 
+// A note that sends the reader to another note must name one that is in the tree: the layer order
+// and the world's folder order are written in the notes themselves, not in a file kept elsewhere.
+TEST(SourceTree, NotesNameOnlyNotesInTheTree) {
+    const fs::path root = KORVELIN_SOURCE_DIR;
+    std::vector<fs::path> notes;
+    for (const fs::directory_entry& e : fs::directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".md") notes.push_back(e.path());
+    for (const std::string& area : CHECKED_AREAS) {
+        if (!fs::is_directory(root / area)) continue;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / area))
+            if (e.is_regular_file() && e.path().extension() == ".md") notes.push_back(e.path());
+    }
+    ASSERT_FALSE(notes.empty()) << "no notes found under " << root;
+    const std::regex named(R"([A-Za-z0-9_./-]+\.md\b)");
+    std::ostringstream missing;
+    for (const fs::path& note : notes) {
+        std::ifstream in(note);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string body = text.str();
+        for (auto it = std::sregex_iterator(body.begin(), body.end(), named); it != std::sregex_iterator(); ++it) {
+            const std::string name = it->str();
+            if (!fs::exists(note.parent_path() / name) && !fs::exists(root / name))
+                missing << note.lexically_relative(root).generic_string() << " names " << name << "\n";
+        }
+    }
+    EXPECT_EQ(missing.str(), "");
+}
 } // namespace

@@ -139,7 +139,7 @@ protected:
         LoadTableMaterials("data\\env.yml");
         LoadBlockMaterials("data\\blocks.yml");
         PhysicsInit();
-        SetUpWorld(HeadlessWorldOutside());
+        ASSERT_TRUE(SetUpWorld(HeadlessWorldOutside()));
         table_ = new YTable();
         g_EnvironmentBox.SetEnvironment("");
     }

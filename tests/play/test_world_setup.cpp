@@ -86,6 +86,18 @@ TEST_F(WorldSetUp, AMissingConnectionIsRefusedAndNamed) {
     }
 }
 
+// The game, the editor and the benchmarks do not run on with a world they could not connect.
+TEST_F(WorldSetUp, AProgramWhoseSetUpIsRefusedEndsWithTheReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    YWorldOutside outside = HeadlessWorldOutside();
+    outside.clearCaptions = nullptr;
+    EXPECT_EXIT(SetUpWorldOrExit(outside), testing::ExitedWithCode(1),
+                "refused: no connection that clears the captions(.|\n)*stopping");
+    // Accepted, it returns with the world connected (an unconnected slot would stop the test).
+    SetUpWorldOrExit(HeadlessWorldOutside());
+    g_BonusModeTimeout(1);
+}
+
 TEST_F(WorldSetUp, ACallIntoAConnectionNeverMadeStopsNamingIt) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TearDownWorld();
@@ -120,7 +132,7 @@ TEST_F(WorldSetUp, TheGamesWorldScoresAndDropsTheNextBonusAfterTheEleventhKick) 
     ASSERT_TRUE(SetUpWorld(HeadlessWorldOutside()));
     YRacket racket(nullptr);
     racket.posY = -9.0f;
-    racket.state = 0;
+    racket.state = RACKET_PLAY;
     racket.hitsSinceBreak = 3;
     BlockHooks().blockDestroyed(25);
     EXPECT_EQ(racket.score, 25);

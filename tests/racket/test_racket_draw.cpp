@@ -25,7 +25,7 @@ TEST_F(RacketDraw, FootprintAndArrowByStateAndDistance) {
     racket.width = 3.0f;
     struct Row {
         const char* name;
-        int state;
+        RacketState state;
         float target;
         int quads;
         int strips;

@@ -1,12 +1,26 @@
 // The racket's step: the play states and their transitions, walking to the target with and
 // without slip, the frozen hero, and the level-complete report.
 #include <cmath>
+#include <type_traits>
 
 #include "racket/racket_fixture.h"
 #include "world/balls/ball.h"
+#include "world/balls/ball_mode_info.h"
 
 namespace rackettest {
 namespace {
+
+// The racket's play state, a held object's kind and a sphere's collision are named: a bare number
+// does not compile where one is stored or passed.
+TEST(RacketStateNames, StatesAndKindsAreNamed) {
+    static_assert(std::is_same_v<decltype(YRacket::state), RacketState>);
+    static_assert(std::is_same_v<decltype(YRacketTacked::kind), TackedKind>);
+    static_assert(!std::is_assignable_v<RacketState&, int>);
+    static_assert(!std::is_constructible_v<YRigidBall, float, int, float>);
+    static_assert(std::is_constructible_v<YRigidBall, float, SphereCollision, float>);
+    static_assert(std::is_same_v<decltype(YBallModeInfo::collisionKind), SphereCollision>);
+    SUCCEED();
+}
 
 TEST_F(RacketTest, ALostBallPlaysOutAndTheHeroServesAgainFromTheCentre) {
     racket->NewRound();

@@ -27,7 +27,7 @@ protected:
     // A loose ball rolling towards the near edge at 6 units a second, beside the racket: true when
     // it came back from the edge, false when it left the table there.
     static bool BallComesBackFromTheNearEdge() {
-        YRigidBall ball(0.5f, 0, 10.0f);
+        YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
         const YVector inertia(1e-5f, 1e-5f, 1e-5f);
         ball.SetMassDiagonal(1.0f, &inertia, false);
         const YMatrix at = At(5.0f, -5.0f, 0.52f);

@@ -60,7 +60,7 @@ struct FakeShellHost : YGameShellHost {
         if (onLoadPages) onLoadPages();
     }
 
-    void RequestState(int s) override { states.push_back(s); }
+    void RequestState(GameState s) override { states.push_back(s); }
     int GetState() const override { return state; }
     void Resume() override { ++resumes; }
 
@@ -87,8 +87,8 @@ struct FakeShellHost : YGameShellHost {
     int LevelCount() override { return levels; }
     void LoadLevelAt(int index) override { Call("LoadLevel" + std::to_string(index)); }
     void DeleteAllBlocks() override { Call("DeleteAllBlocks"); }
-    UILayout* Page(int p) override { return p >= 0 && p < PAGE_COUNT ? pages[p] : nullptr; }
-    void ShowPage(int p) override {
+    UILayout* Page(GamePage p) override { return p >= 0 && p < PAGE_COUNT ? pages[p] : nullptr; }
+    void ShowPage(GamePage p) override {
         page = p;
         shown = Page(p);
         tipShown = false;
@@ -100,7 +100,7 @@ struct FakeShellHost : YGameShellHost {
         shown = nullptr;
     }
     bool PageShown() override { return page != PAGE_NONE || tipShown; }
-    void SetPageText(int p, const char* control, const std::string& text) override {
+    void SetPageText(GamePage p, const char* control, const std::string& text) override {
         if (p == PAGE_COMPLETE) texts.emplace_back(control, text);
     }
     bool CurrentPageBoxTicked(const char* control) override {

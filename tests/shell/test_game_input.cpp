@@ -33,7 +33,7 @@ constexpr int SHIFT = 1, CTRL = 2, ALT = 4;
 
 TEST_F(InputTest, KeysByState) {
     struct Case {
-        int state;
+        GameState state;
         int key;
         int modifiers;
         int fade;
@@ -77,7 +77,7 @@ TEST_F(InputTest, KeysByState) {
         host.page = c.page;
         states.state = c.state;
         states.fadePhase = c.fade;
-        states.requestedState = 0;
+        states.requestedState = GS_NONE;
         input.KeyDown(c.key);
         const std::string what = std::to_string(c.state) + " key " + std::to_string(c.key);
         if (*c.call)
@@ -97,7 +97,7 @@ TEST_F(InputTest, TheKeyThatEndsTheGameIsNotTypedIntoTheName) {
     // Key down and then its character, as the window delivers them. The score check opens the name
     // edit; only what is typed after that key reaches it.
     struct Case {
-        int state;
+        GameState state;
         int key;
         int code; // the key's character
     } cases[] = {
@@ -166,7 +166,7 @@ TEST_F(InputTest, ConsoleToggleNeedsAllThreeModifiersAndSwallowsItsCharacter) {
 }
 
 TEST_F(InputTest, WheelAimsInPlayAndTips) {
-    for (int state : {GS_PLAY, GS_TIP, GS_PAUSE, GS_MAIN_MENU}) {
+    for (GameState state : {GS_PLAY, GS_TIP, GS_PAUSE, GS_MAIN_MENU}) {
         host.aim = 0.0f;
         states.state = state;
         for (int notch = 0; notch < 3; ++notch) input.MouseWheel(120);
@@ -238,7 +238,7 @@ TEST_F(InputTest, MouseXSteersTheRacketAndTheCursorFollowsIt) {
 
 TEST_F(InputTest, MouseButtonsByState) {
     struct Case {
-        int state;
+        GameState state;
         int fade;
         int page;
         int button;

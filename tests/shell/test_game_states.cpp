@@ -2,6 +2,7 @@
 #include "shell/game_states.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 #include <algorithm>
 
@@ -9,6 +10,19 @@
 #include "fake_shell_host.h"
 
 namespace {
+
+// States and pages are passed by name; a bare number does not compile.
+TEST(GameStateNames, StatesAndPagesArePassedByName) {
+    static_assert(!std::is_invocable_v<decltype(&YGameShellHost::RequestState), YGameShellHost&, int>);
+    static_assert(std::is_invocable_v<decltype(&YGameShellHost::RequestState), YGameShellHost&, GameState>);
+    static_assert(!std::is_invocable_v<decltype(&YGameStates::EnterState), YGameStates&, int>);
+    static_assert(!std::is_invocable_v<decltype(&YGameStates::RequestState), YGameStates&, int>);
+    static_assert(!std::is_invocable_v<decltype(&YGameShellHost::Page), YGameShellHost&, int>);
+    static_assert(!std::is_invocable_v<decltype(&YGameShellHost::ShowPage), YGameShellHost&, int>);
+    static_assert(std::is_invocable_v<decltype(&YGameShellHost::ShowPage), YGameShellHost&, GamePage>);
+    static_assert(std::is_same_v<decltype(YGameStates::state), GameState>);
+    SUCCEED();
+}
 
 class StatesTest : public ::testing::Test {
 protected:
@@ -40,7 +54,7 @@ protected:
 TEST_F(StatesTest, EntryActions) {
     struct Case {
         const char* what;
-        int previous, entered;
+        GameState previous, entered;
         int lives, levelIndex, levels, savedLevel;
         int state, page;
         std::vector<std::string> calls; // in order, among the recorded ones

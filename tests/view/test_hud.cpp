@@ -1,6 +1,7 @@
 // The HUD: captions sliding in, holding and sliding out; the side panel and the indicator column
 // by running effects; the texts and where they land, recorded from the painter.
 #include <gtest/gtest.h>
+#include <type_traits>
 
 #include <cmath>
 #include <string>
@@ -13,6 +14,9 @@
 #include "shell/hud_painter.h"
 
 namespace {
+
+// A caption's state is one of the named three.
+static_assert(std::is_same_v<decltype(YHudCaption::state), HudCaptionState>);
 
 // Every character of the HUD font half the text size wide.
 constexpr float GLYPH_WIDTH = 0.5f;
@@ -136,7 +140,7 @@ TEST_F(HudTest, CaptionSlidesInHoldsAndSlidesOutFading) {
 TEST_F(HudTest, ASecondCaptionSendsTheFirstOutFromItsRestAtOnce) {
     AddHudCaption("ABCD", GREEN);
     for (int i = 0; i < 100; ++i) UpdateHudCaptions(0.01f); // holding now
-    ASSERT_EQ(HudCaptions()[0].state, 1);
+    ASSERT_EQ(HudCaptions()[0].state, CAPTION_HOLDING);
     AddHudCaption("XY", GREEN);
     auto& list = HudCaptions();
     ASSERT_EQ(list.size(), 2u);

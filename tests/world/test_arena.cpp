@@ -70,7 +70,7 @@ TEST_F(ArenaTest, BallLeavesAtTheNearEdgeUnlessTheBackWallIsOn) {
         dGeomID back = nullptr;
         PhysicsSetArena(&back, 20.0f, 20.0f, 3.0f);
         SetBackWallEnabled(back, wallOn);
-        YRigidBall ball(0.5f, 0, 10.0f);
+        YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
         const YVector inertia(1e-5f, 1e-5f, 1e-5f);
         ball.SetMassDiagonal(1.0f, &inertia, false);
         const YMatrix at = At(0.0f, -5.0f, 0.52f);
@@ -100,7 +100,7 @@ TEST_F(ArenaTest, StopPlaneHoldsBlocksButLetsBallsPass) {
     box.SetMassDiagonal(1.0f, &inertia, true);
     const YMatrix boxAt = At(3.0f, -6.0f, 0.52f);
     box.SetMatrix(&boxAt);
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     const YMatrix ballAt = At(-3.0f, -5.0f, 0.52f);
     ball.SetMatrix(&ballAt);
     const YVector slow(0.0f, -2.0f, 0.0f), v(0.0f, -5.0f, 0.0f);

@@ -57,7 +57,7 @@ TEST_F(Balls, EachModeGivesItsRadiusMassAndKind) {
         ball->Update(0.01f);
         ASSERT_EQ(ball->ModeIndex(), m);
         EXPECT_FLOAT_EQ(ball->body.GetRadius(), BallModeInfo(m).radius);
-        EXPECT_EQ(ball->body.kind, m == BALL_UNIVERSAL ? 0 : BallModeInfo(m).collisionKind);
+        EXPECT_EQ(ball->body.kind, m == BALL_UNIVERSAL ? SPHERE_ORDINARY : BallModeInfo(m).collisionKind);
         dMass mass;
         dBodyGetMass(ball->body.body, &mass);
         EXPECT_NEAR(mass.mass, m == BALL_UNIVERSAL ? 1.0 : BallModeInfo(m).mass, 1e-6);

@@ -98,7 +98,7 @@ TEST_F(ExplosionTest, CentreInsideABodyPushesAlongTheNormalAtFullStrength) {
 TEST_F(ExplosionTest, TableAndBallsAreNotPushed) {
     PhysicsSetArena(nullptr, 20.0f, 20.0f, 3.0f);
     Hits hits;
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     ball.listener = &hits;
     const YMatrix at = At(1.0f, 0.0f, 0.6f);
     ball.SetMatrix(&at);

@@ -28,8 +28,9 @@ TEST_F(PhysicsTest, RandomLaunchesNeverProduceNonFiniteValues) {
     Listener listener;
     std::vector<std::unique_ptr<YRigidBall>> balls;
     for (int i = 0; i < 5; ++i) {
-        auto ball = std::make_unique<YRigidBall>(0.5f, i % 3, 10.0f);
-        ball->Configure(i == 4 ? 0.25f : 0.5f, i % 3, 10.0f, &listener);
+        const SphereCollision kind = static_cast<SphereCollision>(i % 3);
+        auto ball = std::make_unique<YRigidBall>(0.5f, kind, 10.0f);
+        ball->Configure(i == 4 ? 0.25f : 0.5f, kind, 10.0f, &listener);
         const YVector inertia(1e-5f, 1e-5f, 1e-5f);
         ball->SetMassDiagonal(i == 3 ? 5.0f : 1.0f, &inertia, false);
         balls.push_back(std::move(ball));

@@ -137,9 +137,9 @@ struct Recorder : YBumpEvent {
 
 TEST_F(PhysicsTest, BallBouncesOffFloorAndWallAndKeepsItsSpeed) {
     PhysicsSetArena(nullptr, 20.0f, 20.0f, 3.0f);
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     Recorder listener;
-    ball.Configure(0.5f, 0, 10.0f, &listener);
+    ball.Configure(0.5f, SPHERE_ORDINARY, 10.0f, &listener);
     const YVector inertia(1e-5f, 1e-5f, 1e-5f);
     ball.SetMassDiagonal(1.0f, &inertia, false);
     const YVector dir(0.0f, 1.0f, 0.0f);
@@ -165,11 +165,11 @@ TEST_F(PhysicsTest, BallBouncesOffFloorAndWallAndKeepsItsSpeed) {
 
 // A ball of mass 1 fired along +y at a box resting ahead of it.
 struct BallAtBox {
-    YRigidBall ball{0.5f, 0, 10.0f};
+    YRigidBall ball{0.5f, SPHERE_ORDINARY, 10.0f};
     YRigidBox box;
     Recorder ballListener, boxListener;
 
-    BallAtBox(int kind, float boxY) : box(&kHalf, false) {
+    BallAtBox(SphereCollision kind, float boxY) : box(&kHalf, false) {
         ball.Configure(0.5f, kind, 10.0f, &ballListener);
         const YVector inertia(1e-5f, 1e-5f, 1e-5f);
         ball.SetMassDiagonal(1.0f, &inertia, false);
@@ -194,7 +194,7 @@ const YVector BallAtBox::kHalf(0.5f, 0.5f, 0.5f);
 
 TEST_F(PhysicsTest, BothListenersOfAPairHearOppositeNormals) {
     PhysicsSetArena(nullptr, 20.0f, 20.0f, 3.0f);
-    BallAtBox scene(0, 4.0f);
+    BallAtBox scene(SPHERE_ORDINARY, 4.0f);
     for (int i = 0; i < 100 && scene.boxListener.contacts.empty(); ++i) scene.Play(1);
     ASSERT_FALSE(scene.boxListener.contacts.empty());
     ASSERT_FALSE(scene.ballListener.contacts.empty());
@@ -218,11 +218,11 @@ TEST_F(PhysicsTest, BothListenersOfAPairHearOppositeNormals) {
 
 TEST_F(PhysicsTest, BallBouncesOffABlockButAPhantomPassesThrough) {
     PhysicsSetArena(nullptr, 20.0f, 20.0f, 3.0f);
-    for (int kind : {0, 2}) {
+    for (SphereCollision kind : {SPHERE_ORDINARY, SPHERE_PASSES}) {
         BallAtBox scene(kind, 4.0f);
         scene.Play(80);
         const YVector p = PositionOf(scene.ball);
-        if (kind == 0) {
+        if (kind == SPHERE_ORDINARY) {
             EXPECT_LT(p.y, 3.5f) << "an ordinary ball came back from the block";
             EXPECT_FALSE(scene.boxListener.contacts.empty());
         } else {
@@ -237,9 +237,9 @@ TEST_F(PhysicsTest, BallBouncesOffABlockButAPhantomPassesThrough) {
 
 TEST_F(PhysicsTest, BallDroppedOnTheFloorKicksOnceLoudly) {
     PhysicsSetArena(nullptr, 20.0f, 20.0f, 3.0f);
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     Recorder listener;
-    ball.Configure(0.5f, 0, 10.0f, &listener);
+    ball.Configure(0.5f, SPHERE_ORDINARY, 10.0f, &listener);
     const YMatrix at = At(0.0f, 0.0f, 3.0f);
     ball.SetMatrix(&at);
     const YVector down(0.0f, 0.0f, -5.0f);

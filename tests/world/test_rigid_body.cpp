@@ -56,22 +56,22 @@ TEST_F(PhysicsTest, MatrixRoundTripKeepsARotatedPlacement) {
 }
 
 TEST_F(PhysicsTest, BallCategoryIsFixedAtConstruction) {
-    YRigidBall ordinary(0.3f, 0, 10.0f);
-    YRigidBall roller(0.3f, 1, 10.0f);
+    YRigidBall ordinary(0.3f, SPHERE_ORDINARY, 10.0f);
+    YRigidBall roller(0.3f, SPHERE_ROLLS, 10.0f);
     EXPECT_EQ(dGeomGetCategoryBits(ordinary.geom), phys::CAT_BALL);
     EXPECT_EQ(dGeomGetCollideBits(ordinary.geom), phys::COLLIDE_BALL);
     EXPECT_EQ(dGeomGetCategoryBits(roller.geom), phys::CAT_ROLLER);
     EXPECT_FLOAT_EQ(ordinary.GetRadius(), 0.5f) << "the radius comes with Configure";
-    ordinary.Configure(0.25f, 1, 8.0f, nullptr);
-    EXPECT_EQ(ordinary.kind, 1);
+    ordinary.Configure(0.25f, SPHERE_ROLLS, 8.0f, nullptr);
+    EXPECT_EQ(ordinary.kind, SPHERE_ROLLS);
     EXPECT_EQ(dGeomGetCategoryBits(ordinary.geom), phys::CAT_BALL);
     EXPECT_FLOAT_EQ(ordinary.GetRadius(), 0.25f);
-    roller.Configure(0.5f, 0, 8.0f, nullptr);
+    roller.Configure(0.5f, SPHERE_ORDINARY, 8.0f, nullptr);
     EXPECT_EQ(dGeomGetCategoryBits(roller.geom), phys::CAT_ROLLER);
 }
 
 TEST_F(PhysicsTest, LaunchScalesBySpeedAndFactor) {
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     const YVector dir(0.0f, 1.0f, 0.0f), at(1.0f, 2.0f, 3.0f);
     ball.Launch(&dir, &at);
     EXPECT_NEAR(VelocityOf(ball).y, 7.0f, 1e-5f);
@@ -117,7 +117,7 @@ TEST_F(PhysicsTest, BallUpdateRules) {
     for (const Case& c : cases) {
         mode.lowBall = c.lowBall;
         g_PhysicsWorld.ballSpeedFactor = c.factor;
-        YRigidBall ball(0.5f, 0, 10.0f);
+        YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
         const YMatrix at = At(c.p.x, c.p.y, c.p.z);
         ball.SetMatrix(&at);
         ball.SetLinearVel(&c.v);
@@ -138,7 +138,7 @@ TEST_F(PhysicsTest, BallUpdateRules) {
 
 TEST_F(PhysicsTest, ARollerHalvesItsSidewaysSpeedAndHeadsForTheRacket) {
     g_PhysicsWorld.ballSpeedFactor = 0.7f;
-    YRigidBall ball(0.5f, 1, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ROLLS, 10.0f);
     const YMatrix at = At(0, 0, 0.5f);
     ball.SetMatrix(&at);
     const YVector v0(2, 7, 0), spin(1, 2, 3);
@@ -159,7 +159,7 @@ TEST_F(PhysicsTest, ARollerHalvesItsSidewaysSpeedAndHeadsForTheRacket) {
 TEST_F(PhysicsTest, BallAtRestGetsASmallPush) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         plat::CrtSrand(seed);
-        YRigidBall ball(0.5f, 0, 10.0f);
+        YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
         const YVector still(0.0f, 0.0f, 0.0f);
         ball.SetLinearVel(&still);
         ball.currentSpeed = 0.0f;
@@ -173,7 +173,7 @@ TEST_F(PhysicsTest, BallAtRestGetsASmallPush) {
 }
 
 TEST_F(PhysicsTest, BallUpdateRaisesTheSpeedFactorOnTheNextStep) {
-    YRigidBall ball(0.5f, 0, 10.0f);
+    YRigidBall ball(0.5f, SPHERE_ORDINARY, 10.0f);
     const YVector v(0.0f, 7.0f, 0.0f);
     ball.SetLinearVel(&v);
     g_PhysicsWorld.PhysicsStep(0.05f);

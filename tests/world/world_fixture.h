@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(SetUpWorld(outside));
         racket = std::make_unique<YRacket>();
         racket->posY = -9.0f;
-        racket->state = 0; // in play
+        racket->state = RACKET_PLAY;
         g_ParticleSystem.Clear();
     }
     void TearDown() override {

@@ -41,7 +41,7 @@ protected:
         ParseShaderFile("data\\shaders_blocks.yml");
         LoadBlockMaterials("data\\blocks.yml");
         PhysicsInit();
-        SetUpWorld(HeadlessWorldOutside());
+        ASSERT_TRUE(SetUpWorld(HeadlessWorldOutside()));
     }
     static void TearDownTestSuite() {
         DeleteAllBlocks();

@@ -23,12 +23,15 @@ bool Finite(const YVector& p) { return std::isfinite(p.x) && std::isfinite(p.y) 
 
 const std::vector<YBall*>& BallList() { return Balls(); }
 
-YBall::YBall(int modeIndex) : mode(CreateBallMode(modeIndex)), body(mode->radius, 0, BALL_BODY_SPEED), modeTime(-1.0f) {
+YBall::YBall(int modeIndex)
+    : mode(CreateBallMode(modeIndex)), body(mode->radius, SPHERE_ORDINARY, BALL_BODY_SPEED), modeTime(-1.0f) {
     Attach();
 }
 
 YBall::YBall(YBallMode* mode_, float modeTime_)
-    : mode(mode_ ? mode_ : CreateBallMode(BALL_NORMAL)), body(mode->radius, 0, BALL_BODY_SPEED), modeTime(modeTime_) {
+    : mode(mode_ ? mode_ : CreateBallMode(BALL_NORMAL)),
+      body(mode->radius, SPHERE_ORDINARY, BALL_BODY_SPEED),
+      modeTime(modeTime_) {
     Attach();
 }
 
@@ -72,7 +75,7 @@ void YBall::SetMode(int index, float time) {
     modeTime = time;
 }
 
-void YBall::SetupBody(float mass, int collisionKind, float speed) {
+void YBall::SetupBody(float mass, SphereCollision collisionKind, float speed) {
     const float r = mode ? mode->radius : body.GetRadius();
     body.Configure(r, collisionKind, speed, mode ? static_cast<YBumpEvent*>(mode) : nullptr);
     const float i = 0.4f * mass * (0.1f * r) * (0.1f * r) * 0.01f;

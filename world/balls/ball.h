@@ -24,7 +24,7 @@ public:
     void SetMode(int index, float time);
     // Called by the modes' ApplyBody: the body takes the mode's radius, kind, speed and listener,
     // and this mass with a sphere-like inertia.
-    void SetupBody(float mass, int collisionKind, float speed);
+    void SetupBody(float mass, SphereCollision collisionKind, float speed);
     // The body's velocity := launch x speed x the ball speed factor at `position`; the mode's kick
     // sound plays unless it did in the last 0.25 s.
     void Launch(const YVector* launch, const YVector* position);

@@ -2,7 +2,7 @@
 // and explosive balls, and the electro ball's lightning strikes.
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
 #include "sound/sound_fx.h"
@@ -13,17 +13,6 @@
 #include "world/table/table.h"
 
 namespace {
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
-// A random unit direction: components rand()/32767 - 0.5, drawn again while too short.
-YVector RandomDirection() {
-    for (;;) {
-        YVector d(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
-        const float len = std::sqrt(d.Dot(d));
-        if (len > 1e-6f) return d * (1.0f / len);
-    }
-}
 
 // The whole number of items due at `rate` per second; the accumulator keeps the rest.
 int Due(float* accumulator, float dt, float rate) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "world/physics/sphere_collision.h"
+
 constexpr int BALL_MODE_COUNT = 9;
 constexpr float BALL_BODY_SPEED = 10.0f;
 
@@ -26,8 +28,8 @@ struct YBallModeInfo {
     std::array<std::string_view, 2> shaders; // an empty second name: one shader
     std::string_view kickSound;
     float radius;
-    float mass;          // the universal mode takes its inner mode's
-    int collisionKind;   // 2: passes through every body that is not a ball sphere
+    float mass; // the universal mode takes its inner mode's
+    SphereCollision collisionKind;
     bool countsForRound; // small balls alone do not keep a round alive
     bool superHit;       // destroys blocks outright
     float crownFactor;   // half size of the crown in radii; 0: no crown

@@ -11,9 +11,18 @@
 
 class YRigidBody;
 
+// What a held-capable object is. The numbers are part of the headless run's state hash.
+enum TackedKind : int {
+    TACKED_BALL = 0,
+    TACKED_BOOMER = 1,
+    TACKED_BOMB = 2,
+    TACKED_GRENADE = 3,
+    TACKED_PIPE = 4,
+};
+
 class YRacketTacked : public YZDelete {
 public:
-    // Joins the tacked list; kind 0, bone 0, no release cooldown.
+    // Joins the tacked list; a ball, bone 0, no release cooldown.
     YRacketTacked();
     // Leaves the tacked list and clears the racket's held pointer when it points here.
     ~YRacketTacked() override;
@@ -31,16 +40,10 @@ public:
     // Whether `body` is the object's own physics body.
     virtual bool OwnsBody(const YRigidBody* body) { return false; }
 
-    int kind = 0;      // 0 ball, 2 bomb, 3 grenade, 4 pipe
+    TackedKind kind = TACKED_BALL;
     int boneIndex = 0; // the hold point (hero bone) that carries the object
     float releaseCooldown = 0.0f;
 };
-
-// Kind codes of the held-capable objects.
-constexpr int TACKED_BALL = 0;
-constexpr int TACKED_BOMB = 2;
-constexpr int TACKED_GRENADE = 3;
-constexpr int TACKED_PIPE = 4;
 
 // Every held-capable object alive, in construction order except that a destroyed object's place
 // goes to the last one. Objects may be made while the list is walked: walk by index and read the

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/init.h"
+#include "core/random.h"
 #include "platform/sys/crt_rand.h"
 #include "render/camera.h"
 #include "render/font.h"
@@ -22,8 +23,6 @@ YBlockWorld g_BlockWorld;
 bool BlockEffectsEnabled = true;
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 bool Finite(const YMatrix& m) { return std::isfinite(m.m[12]) && std::isfinite(m.m[13]) && std::isfinite(m.m[14]); }
 
@@ -50,7 +49,7 @@ YBlock::~YBlock() {
     list.pop_back();
 }
 
-void YBlock::ScheduleDeath() { Schedule(0.15f + 0.025f * Unit() - 0.0125f); }
+void YBlock::ScheduleDeath() { Schedule(0.15f + 0.025f * Rand01() - 0.0125f); }
 
 void DeleteAllBlocks() {
     BlockEffectsEnabled = false;
@@ -91,7 +90,7 @@ void BlockWorldUpdate(float dt, bool timerOn) {
             w.fewBlocksTimer = 0.0f;
         } else {
             if (w.fewBlocksTimer == 0.0f || w.blocksInPlay != w.lastInPlay) {
-                w.fewBlocksTimer = 15.0f + 3.0f * Unit() - 1.5f;
+                w.fewBlocksTimer = 15.0f + 3.0f * Rand01() - 1.5f;
             }
             if (w.fewBlocksTimer > 0.0f) {
                 w.fewBlocksTimer -= dt;
@@ -143,8 +142,8 @@ void SpawnScorePopup(const YVector& p, int32_t points) {
 void SpawnBlockDebris(const YBlockType* type, const YMatrix& m, YRigidBody* body) {
     if (!type || !Finite(m)) return;
     float splits[8];
-    for (float& s : splits) s = 0.5f * Unit() + 0.5f - 0.25f;
-    const float life = 0.5f * Unit() + 1.0f - 0.25f;
+    for (float& s : splits) s = 0.5f * Rand01() + 0.5f - 0.25f;
+    const float life = 0.5f * Rand01() + 1.0f - 0.25f;
     // The pieces made are the splinters' share of the eight (all of them unless many splinters
     // live already), picked by a running sum so that the choice is even and repeatable; the sum
     // starts afresh whenever no splinter lives, so a level plays the same in every run.

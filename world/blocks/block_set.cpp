@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/log.h"
+#include "core/random.h"
 #include "math/matrix.h"
 #include "platform/sys/crt_rand.h"
 #include "render/camera.h"
@@ -23,8 +24,6 @@
 #include "world/table/table.h"
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 YVector Rotate(const YMatrix& m, const YVector& v) {
     return {v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
@@ -84,8 +83,8 @@ YBlockItem::YBlockItem(const YBlockType* type_, int32_t x, int32_t y, int32_t z,
     cell[0] = x;
     cell[1] = y;
     cell[2] = z;
-    textureOffsets[0] = 0.5f * Unit() + 1.0f - 0.25f;
-    textureOffsets[1] = 0.5f * Unit() + 1.0f - 0.25f;
+    textureOffsets[0] = 0.5f * Rand01() + 1.0f - 0.25f;
+    textureOffsets[1] = 0.5f * Rand01() + 1.0f - 0.25f;
     position = {0, 0, 0};
     if (type->material->special && type->material->special->create) special = type->material->special->create();
 }
@@ -321,7 +320,7 @@ void YBlockSet::Update(float dt) {
             AddShadowEdge(&a, &b, lit[f1]);
         }
     }
-    if (!Dying() && inside == 0 && !items.empty()) Schedule(0.55f + 0.45f * Unit() - 0.225f);
+    if (!Dying() && inside == 0 && !items.empty()) Schedule(0.55f + 0.45f * Rand01() - 0.225f);
     g_BlockWorld.blocksLeft += alive;
     if (inside >= 4 * items.size()) g_BlockWorld.blocksInPlay += alive;
     (void)outside;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/camera.h"
 #include "render/scene/shadow_volume.h"
 #include "render/shader.h"
@@ -10,8 +10,6 @@
 #include "world/blocks/block_material.h"
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 int liveSplinters = 0;
 int mostLive = 0;
@@ -49,7 +47,7 @@ YSplinter::YSplinter(const YBlockType* type_, const YMatrix& blockMatrix, int oc
     offset = Mul(BOX_CORNER_SIGNS[octant], h * 0.5f);
     Place(blockMatrix);
     if (blockBody) {
-        const float speed = 7.0f + 6.0f * Unit() - 3.0f;
+        const float speed = 7.0f + 6.0f * Rand01() - 3.0f;
         YMatrix placed;
         body.GetMatrix(&placed);
         const YVector at(placed.m[12], placed.m[13], placed.m[14]);
@@ -66,7 +64,7 @@ YSplinter::YSplinter(const YBlockType* type_, const YMatrix& blockMatrix, int oc
     YVector dir = offset;
     const float len = std::sqrt(dir.Dot(dir));
     dir = len < 1e-6f ? YVector(0, 0, 0) : dir * (1.0f / len);
-    const YVector jitter(0.25f * Unit() - 0.125f, 0.25f * Unit() - 0.125f, 0.25f * Unit() - 0.125f);
+    const YVector jitter(0.25f * Rand01() - 0.125f, 0.25f * Rand01() - 0.125f, 0.25f * Rand01() - 0.125f);
     const YVector force = (dir + jitter) * (m * 50.0f);
     body.AddForce(&force);
 }

@@ -24,11 +24,11 @@ std::vector<YBonus*>& Bonuses() {
     return bonuses;
 }
 
-int SphereKind(int bonusMode) {
+SphereCollision SphereKind(int bonusMode) {
     switch (bonusMode) {
-        case 0: return 0;
-        case 2: return 1;
-        default: return 2;
+        case 0: return SPHERE_ORDINARY;
+        case 2: return SPHERE_ROLLS;
+        default: return SPHERE_PASSES;
     }
 }
 
@@ -98,7 +98,7 @@ void YBonus::Update(float dt) {
     // effect again.
     if (caught || scheduled) return;
     if (g_Racket && Finite(p) && g_Racket->Touches(&p, type->radius)) {
-        if (g_Racket->state == 0) {
+        if (g_Racket->state == RACKET_PLAY) {
             ++caughtInPlay;
             const int points = BonusConfig(type->kind).score;
             type->Apply(&p);

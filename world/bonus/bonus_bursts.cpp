@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
 #include "world/racket/racket.h"
@@ -11,8 +11,6 @@ YSpaceRacketVortex g_SpaceRacketVortex;
 YSpaceRacketIn g_SpaceRacketIn;
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 // HSV with saturation 0.75 and value 1 of hue h in 0..1.
 void Hue(float h, float rgb[3]) {
@@ -38,36 +36,28 @@ void WhirlingSparks(const YVector* at, const float* fixedColour) {
     static YShader* shader = FindShader("spark2");
     const YVector still(0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 20; ++i) {
-        const YVector d = RandomUnitVector();
+        const YVector d = RandomDirection();
         float rgb[3];
         if (fixedColour) {
             rgb[0] = fixedColour[0];
             rgb[1] = fixedColour[1];
             rgb[2] = fixedColour[2];
         } else {
-            Hue(Unit(), rgb);
+            Hue(Rand01(), rgb);
         }
         const float from[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
         const float to[4] = {rgb[0], rgb[1], rgb[2], 0.1f};
-        const float life = 1.0f - 0.0625f + 0.125f * Unit();
+        const float life = 1.0f - 0.0625f + 0.125f * Rand01();
         const YVector p = *at + d * 2.0f;
         g_ParticleSystem.Emit(life, 0.3f, 0.2f, &p, &still, -1.0f, &g_SpaceRacketVortex, shader, from, to);
     }
 }
 
-float BurstLife() { return 0.5f - 0.0125f + 0.025f * Unit(); }
+float BurstLife() { return 0.5f - 0.0125f + 0.025f * Rand01(); }
 
 } // namespace
 
 YVector RacketPlace() { return g_Racket ? YVector(g_Racket->posX, g_Racket->posY, 0.0f) : YVector(0.0f, 0.0f, 0.0f); }
-
-YVector RandomUnitVector() {
-    for (;;) {
-        YVector d(Unit() - 0.5f, Unit() - 0.5f, Unit() - 0.5f);
-        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-        if (length > 1e-6f) return d * (1.0f / length);
-    }
-}
 
 void YSpaceRacketVortex::Apply(YParticle* particle, float dt) {
     const YVector r = RacketPlace();
@@ -101,7 +91,7 @@ void SpawnBonusLifeBurst() {
     const YVector r = RacketPlace();
     const YVector still(0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 30; ++i) {
-        const YVector d = RandomUnitVector();
+        const YVector d = RandomDirection();
         const YVector p(r.x + 5.0f * d.x, r.y + 5.0f * d.y, 2.5f + 5.0f * d.z);
         g_ParticleSystem.Emit(BurstLife(), 0.05f, 0.3f, &p, &still, -1.0f, &g_SpaceRacketIn, shader, from, to);
     }
@@ -114,7 +104,7 @@ void SpawnBonusDeathBurst() {
     const YVector r = RacketPlace();
     const YVector p(r.x, r.y, 2.5f);
     for (int i = 0; i < 30; ++i) {
-        const YVector v = RandomUnitVector() * 7.5f;
+        const YVector v = RandomDirection() * 7.5f;
         g_ParticleSystem.Emit(BurstLife(), 0.3f, 0.1f, &p, &v, -1.0f, nullptr, shader, from, to);
     }
 }

@@ -24,10 +24,6 @@ extern YSpaceRacketIn g_SpaceRacketIn;
 // The racket's place on the table (0, 0 without a racket).
 YVector RacketPlace();
 
-// A unit vector of random direction (drawn again while it is too short to
-// normalise).
-YVector RandomUnitVector();
-
 // 20 sparks of random bright colours 2 units around `at`, whirling round the
 // racket.
 void SpawnBonusCatchSparks(const YVector* at);

@@ -1,6 +1,7 @@
 #include "world/bonus/bonus_effects.h"
 
 #include "core/init.h"
+#include "core/random.h"
 #include "platform/sys/crt_rand.h"
 #include "world/bonus/bonus.h"
 #include "world/bonus/bonus_bursts.h"
@@ -16,8 +17,6 @@
 namespace {
 
 float Timeout(BonusKind kind) { return BonusConfig(kind).timeout; }
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 } // namespace
 
@@ -135,11 +134,11 @@ void YBonusNext::Apply(const YVector* caughtAt) {
 
 void DropNextBonus() {
     YBonusType* type = new YBonusNext();
-    const YVector velocity(Unit() - 0.5f, Unit() - 0.5f, Unit() - 0.5f);
+    const YVector velocity(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
     YVector p;
-    p.x = g_TableSize.width / 4.0f * (Unit() - 0.5f);
-    p.y = g_TableSize.depth / 4.0f * (Unit() + 0.5f);
-    p.z = 20.0f - 2.5f + 5.0f * Unit();
+    p.x = g_TableSize.width / 4.0f * (Rand01() - 0.5f);
+    p.y = g_TableSize.depth / 4.0f * (Rand01() + 0.5f);
+    p.z = 20.0f - 2.5f + 5.0f * Rand01();
     YMatrix at;
     at.SetRotationX(90.0f);
     at.m[12] = p.x;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
 #include "world/physics/categories.h"
@@ -17,8 +17,6 @@ constexpr int MAX_BLAST_CONTACTS = 200;
 dContactGeom blastContacts[MAX_BLAST_CONTACTS];
 int blastContactCount = 0;
 
-float Unit() { return plat::CrtRand() / 32767.0f; }
-
 // Makes room for one more burn decal while the table holds BLAST_DECAL_LIMIT of them: the one
 // furthest through its life goes (the decals are faded blasts of earlier explosions).
 void MakeDecalRoom(YTable& table) {
@@ -29,14 +27,6 @@ void MakeDecalRoom(YTable& table) {
             if (decals[i].age / decals[i].lifetime > decals[oldest].age / decals[oldest].lifetime) oldest = i;
         decals[oldest] = decals.back();
         decals.pop_back();
-    }
-}
-
-YVector RandomDirection() {
-    for (;;) {
-        YVector v(Unit() - 0.5f, Unit() - 0.5f, Unit() - 0.5f);
-        const float len = std::sqrt(v.Dot(v));
-        if (len > 1e-6f) return v * (1.0f / len);
     }
 }
 
@@ -110,8 +100,8 @@ void SpawnExplosion(const YVector* centre, float radius, float strength, int spa
     }
     for (int i = 0; i < sparkCount; ++i) {
         const YVector dir = RandomDirection();
-        const float life = 1.5f + 0.25f * Unit() - 0.125f;
-        const float speed = 1.5f * radius + 2.0f + Unit() - 0.5f;
+        const float life = 1.5f + 0.25f * Rand01() - 0.125f;
+        const float speed = 1.5f * radius + 2.0f + Rand01() - 0.5f;
         const YVector velocity = dir * (speed / life);
         g_ParticleSystem.Emit(life, 0.5f, 0.2f, centre, &velocity, 0.75f, &ParticleGravity, spark, fireStart, sparkEnd);
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/log.h"
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "world/physics/arena.h"
 #include "world/physics/categories.h"
 #include "world/physics/racket_link.h"
@@ -51,16 +51,6 @@ YVector ToVector(const dReal* v) {
 }
 
 YRigidBody* BodyWrapper(dBodyID body) { return body ? static_cast<YRigidBody*>(dBodyGetData(body)) : nullptr; }
-
-// A unit vector of random direction, from the 15-bit generator.
-YVector RandomUnit() {
-    for (;;) {
-        YVector v(plat::CrtRand() / 32767.0f - 0.5f, plat::CrtRand() / 32767.0f - 0.5f,
-                  plat::CrtRand() / 32767.0f - 0.5f);
-        const float len = std::sqrt(v.Dot(v));
-        if (len > 1e-6f) return v * (1.0f / len);
-    }
-}
 
 // The side effects of a ball touching static geometry, run inside the collision pass.
 void BallMeetsStatic(YRigidBall* ball, dGeomID staticGeom, const dContactGeom& contact, const YVector& nb) {
@@ -113,7 +103,8 @@ void PhysicsNearCallback(void* data, dGeomID o1, dGeomID o2) {
     const int mode = (ball1 || ball2) ? dContactBounce : 0;
     const int balls = (ball1 ? 1 : 0) + (ball2 ? 1 : 0);
     const int bodies = (d1 ? 1 : 0) + (d2 ? 1 : 0);
-    const bool phantomPasses = ((ball1 && ball1->kind == 2) || (ball2 && ball2->kind == 2)) && balls < bodies;
+    const bool phantomPasses =
+        ((ball1 && ball1->kind == SPHERE_PASSES) || (ball2 && ball2->kind == SPHERE_PASSES)) && balls < bodies;
 
     float depths[MAX_CONTACTS_PER_PAIR];
     bool recorded[MAX_CONTACTS_PER_PAIR];
@@ -158,7 +149,7 @@ void PhysicsNearCallback(void* data, dGeomID o1, dGeomID o2) {
     r.geomData2 = dGeomGetData(o2);
     r.position = positionSum * (1.0f / static_cast<float>(k));
     const float s = std::sqrt(normalSum.Dot(normalSum));
-    r.normal = s < 1e-6f ? RandomUnit() : normalSum * (1.0f / s);
+    r.normal = s < 1e-6f ? RandomDirection() : normalSum * (1.0f / s);
     r.depth = pairDepth;
 }
 

@@ -140,10 +140,10 @@ void YRigidBody::AddForceAtPos(const YVector* force, const YVector* position) {
 
 // ---- YRigidBall ----
 
-YRigidBall::YRigidBall(float radius, int kind_, float speed_) : speed(speed_), kind(kind_) {
+YRigidBall::YRigidBall(float radius, SphereCollision kind_, float speed_) : speed(speed_), kind(kind_) {
     geom = dCreateSphere(PhysicsSpace(), 0.5);
     dGeomSetBody(geom, body);
-    if (kind == 1) {
+    if (kind == SPHERE_ROLLS) {
         dGeomSetCategoryBits(geom, phys::CAT_ROLLER);
         dGeomSetCollideBits(geom, phys::COLLIDE_ROLLER);
     } else {
@@ -155,7 +155,7 @@ YRigidBall::YRigidBall(float radius, int kind_, float speed_) : speed(speed_), k
 
 YRigidBall::~YRigidBall() { dGeomDestroy(geom); }
 
-void YRigidBall::Configure(float radius, int kind_, float speed_, YBumpEvent* listener_) {
+void YRigidBall::Configure(float radius, SphereCollision kind_, float speed_, YBumpEvent* listener_) {
     kind = kind_;
     speed = speed_;
     listener = listener_;

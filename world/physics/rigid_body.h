@@ -15,6 +15,7 @@
 #include "math/matrix.h"
 #include "math/vector.h"
 #include "world/physics/bump_event.h"
+#include "world/physics/sphere_collision.h"
 
 class YRigidBody {
 public:
@@ -62,13 +63,13 @@ float SoftenedMass(float mass);
 class YRigidBall : public YRigidBody {
 public:
     // A sphere of radius 0.5 (the owner sets the real radius through Configure) attached to the
-    // body; kind 1 gets category 256 / collide 0xC, any other kind 2 / 0x20F, for good. Linear
-    // velocity (-1, -0.5, 0), touched set, currentSpeed 0.
-    YRigidBall(float radius, int kind, float speed);
+    // body; SPHERE_ROLLS gets category 256 / collide 0xC, any other kind 2 / 0x20F, for good.
+    // Linear velocity (-1, -0.5, 0), touched set, currentSpeed 0.
+    YRigidBall(float radius, SphereCollision kind, float speed);
     ~YRigidBall() override;
 
     // Stores kind, speed and listener, then SetRadius. The category bits stay as constructed.
-    void Configure(float radius, int kind, float speed, YBumpEvent* listener);
+    void Configure(float radius, SphereCollision kind, float speed, YBumpEvent* listener);
     // Changes the sphere only when r differs from its radius.
     void SetRadius(float r);
     float GetRadius() const;
@@ -83,7 +84,7 @@ public:
     bool touched = true; // set by every colliding pair the sphere takes part in
     float speed;         // base speed; the wanted horizontal speed is speed x ballSpeedFactor
     float currentSpeed = 0.0f;
-    int kind; // 0 ordinary, 1 rolls towards the racket, 2 passes through bodies
+    SphereCollision kind;
 };
 
 class YRigidBox : public YRigidBody {

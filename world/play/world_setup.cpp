@@ -1,5 +1,9 @@
 #include "world/play/world_setup.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "render/draw_list.h"
@@ -51,19 +55,20 @@ void DropNothing() {}
 void NoCaption(const std::string&, const YColor&) {}
 void NoCaptionsToClear() {}
 
+// What the program leaves out of the connections it needs, one reason each.
+std::vector<const char*> MissingConnections(const YWorldOutside& outside) {
+    std::vector<const char*> missing;
+    if (outside.racket && !outside.showCaption) missing.push_back("no caption connection for caught bonuses");
+    if (outside.racket && !outside.clearCaptions) missing.push_back("no connection that clears the captions");
+    return missing;
+}
+
 } // namespace
 
 bool SetUpWorld(const YWorldOutside& outside) {
-    bool complete = true;
-    if (outside.racket && !outside.showCaption) {
-        LogLine("World set-up refused: no caption connection for caught bonuses");
-        complete = false;
-    }
-    if (outside.racket && !outside.clearCaptions) {
-        LogLine("World set-up refused: no connection that clears the captions");
-        complete = false;
-    }
-    if (!complete) return false;
+    const std::vector<const char*> missing = MissingConnections(outside);
+    for (const char* reason : missing) LogPrintf(g_Log, "World set-up refused: %s", reason);
+    if (!missing.empty()) return false;
 
     // The block specials (which spawn balls and change their modes) are made by name when the
     // block materials are read.
@@ -88,6 +93,14 @@ bool SetUpWorld(const YWorldOutside& outside) {
     g_WorldSoundObserver = outside.soundObserver;
     g_PhysicsStepObserver = outside.stepObserver;
     return true;
+}
+
+void SetUpWorldOrExit(const YWorldOutside& outside) {
+    if (SetUpWorld(outside)) return;
+    for (const char* reason : MissingConnections(outside)) std::fprintf(stderr, "World set-up refused: %s\n", reason);
+    LogLine("The program cannot run without its world: stopping.");
+    std::fprintf(stderr, "The program cannot run without its world: stopping.\n");
+    std::exit(1);
 }
 
 void TearDownWorld() {

@@ -31,7 +31,12 @@ struct YWorldOutside {
 
 // Connects the world. When a required connection is missing, logs a line naming each one and
 // returns false having connected nothing; the world then stops at the first call into it.
-bool SetUpWorld(const YWorldOutside& outside);
+[[nodiscard]] bool SetUpWorld(const YWorldOutside& outside);
+
+// The set-up of a program that cannot run without its world (the game, the editor, the
+// benchmarks): SetUpWorld, and when it refuses, the program ends at once with exit code 1, each
+// reason in the log and on standard error.
+void SetUpWorldOrExit(const YWorldOutside& outside);
 
 // Undoes SetUpWorld: every slot is unconnected again, and no wall flash nor queued draw is left
 // that points into the world.

@@ -1,5 +1,5 @@
 #pragma once
-// The smoking pipe the hero holds after the game is over: a held-capable object (kind 4, carried
+// The smoking pipe the hero holds after the game is over: a held-capable object (TACKED_PIPE, carried
 // by hold point 3) drawn from one shared instance of "mesh\pipe.mes", that puffs smoke three times
 // a second.
 #include "render/mesh/mesh_instance.h"
@@ -7,7 +7,7 @@
 
 class YPipe : public YMeshInstanceRef, public YRacketTacked {
 public:
-    // Draw flags 2, kind 4, bone 3, identity matrix; the shared instance is made on first use.
+    // Draw flags 2, TACKED_PIPE, bone 3, identity matrix; the shared instance is made on first use.
     YPipe();
 
     // Smoke: three puffs per second of accumulated time, from the pipe's position.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/init.h"
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/shader.h"
 #include "world/balls/ball.h"
 #include "world/balls/racket_tacked.h"
@@ -15,12 +15,6 @@
 
 YRacket* g_Racket = nullptr;
 void (*g_ClearHudCaptions)() = [] { UnconnectedWorldCall("racket: clear captions"); };
-
-namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
-} // namespace
 
 YRacket::YRacket(YGameEvent* listener_) : hero(HeroSkelMesh()), frostCover(&hero, 1.0f, 0.05f, 2), listener(listener_) {
     g_Racket = this;
@@ -36,7 +30,7 @@ YRacket::YRacket(YGameEvent* listener_) : hero(HeroSkelMesh()), frostCover(&hero
     frostCover.shadowMode = SHADOW_NONE;
     arrowShader = FindShader("arrow");
 
-    RacketWalk().parkedAngle = Unit() * 10.0f;
+    RacketWalk().parkedAngle = Rand01() * 10.0f;
     RacketWalk().parkedKey = 0;
     hero.SetPose(0, false);
     hero.StartChannel(HeroChannel::Stand, -1.0f, -1.0f);

@@ -34,26 +34,28 @@ class YBall;
 class YRacketTacked;
 class YShader;
 
-// Play states.
-constexpr int RACKET_PLAY = 0;
-constexpr int RACKET_BALL_LOST = 1;
-constexpr int RACKET_RETURN = 2;
-constexpr int RACKET_STANDING = 3;
-constexpr int RACKET_PARKED = 4;
+// Play states. The numbers are part of the headless run's state hash.
+enum RacketState : int {
+    RACKET_PLAY = 0,
+    RACKET_BALL_LOST = 1,
+    RACKET_RETURN = 2,
+    RACKET_STANDING = 3,
+    RACKET_PARKED = 4,
+};
 
 class YRacket : public YRacketLink, public YRacketHand {
 public:
     // Builds the hero on the shared hero model, installs itself as g_Racket, g_RacketLink and
-    // g_RacketHand and starts the standing channel. The state is parked (4) until the first state change.
+    // g_RacketHand and starts the standing channel. The state is RACKET_PARKED until the first state change.
     explicit YRacket(YGameEvent* listener = nullptr);
     virtual ~YRacket();
     YRacket(const YRacket&) = delete;
     YRacket& operator=(const YRacket&) = delete;
 
-    // Draws the footprint and the target arrow; only in play (state 0).
+    // Draws the footprint and the target arrow; only in play (RACKET_PLAY).
     virtual void Draw();
 
-    // Steering (state 0 only; other states return t and do nothing). t is the wanted place,
+    // Steering (RACKET_PLAY only; other states return t and do nothing). t is the wanted place,
     // -1..1 of the half track; returns the normalised target actually taken.
     float MoveTo(float t);
     // Keeps the target walkRange ahead of the hero in that direction (-1 or +1).
@@ -63,7 +65,7 @@ public:
     // Half the room the hero's centre has on the table: (table width - width) / 2.
     float HalfTrack() const;
 
-    // Lets go of what is held (only in state 0; a frozen hero keeps it when the player asks).
+    // Lets go of what is held (only in RACKET_PLAY; a frozen hero keeps it when the player asks).
     void ReleaseTacked(bool byPlayer);
     // Places obj at its hold point: the hero's attachment obj->boneIndex in the hero's world
     // (nothing for null).
@@ -176,7 +178,7 @@ public:
     float walkRange = 3.0f; // distance that counts as far for the walk blend
     int lives = 3;
     int score = 0;
-    int state = RACKET_PARKED;
+    RacketState state = RACKET_PARKED;
     float posX = 0.0f;
     float posY = 0.0f;
     float width = 3.0f;

@@ -2,14 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "world/balls/racket_tacked.h"
 #include "world/physics/table_size.h"
 #include "world/racket/racket.h"
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 // Below this the table leaves the hero no room to walk: every target is the centre.
 constexpr float MIN_HALF_TRACK = 1e-4f;
@@ -23,7 +21,7 @@ float YRacket::MoveTo(float t) {
     hero.StopChannel(HeroChannel::IdleLookRound, 0.05f);
     hero.StopChannel(HeroChannel::IdleStretchBack, 0.05f);
     hero.StopChannel(HeroChannel::IdleScratchHead, -1.0f);
-    idleTime = 6.0f + 2.0f * Unit();
+    idleTime = 6.0f + 2.0f * Rand01();
 
     if (!(t >= -1.0f)) t = -1.0f; // also a NaN: the near end rather than a NaN target
     if (t > 1.0f) t = 1.0f;

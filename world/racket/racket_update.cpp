@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/random.h"
 #include "platform/sys/crt_rand.h"
 #include "render/mesh/hero_channels.h"
 #include "sound/sound_fx.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr float PI = 3.14159265f;
 constexpr float PARKED_RADIUS = 4.0f;
 constexpr float LEAN = -75.0f;
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 // Counts down a timer that is running; true when it ran out in this step.
 bool RunDown(float& timer, float dt) {
@@ -141,7 +140,7 @@ void YRacket::IdleGestures(float dt) {
         gesture = plat::CrtRand() >= 16383 ? HeroChannel::IdleStretchBack : HeroChannel::IdleLookRound;
     }
     hero.StartChannel(gesture, -1.0f, -1.0f);
-    idleTime = 9.0f + 2.0f * Unit();
+    idleTime = 9.0f + 2.0f * Rand01();
 }
 
 void YRacket::ParkedWalk(float dt) {
@@ -208,7 +207,7 @@ void YRacket::StumbleNowAndThen(float dt) {
     walk.stumbleCountdown -= dt;
     if (walk.stumbleCountdown > 0.0f) return;
     hero.StartChannel(Stumble(), -1.0f, -1.0f);
-    walk.stumbleCountdown = 1.0f + 2.0f * Unit();
+    walk.stumbleCountdown = 1.0f + 2.0f * Rand01();
 }
 
 void YRacket::WalkBlend(float w, float dir) {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/init.h"
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/camera.h"
 #include "render/draw_list.h"
 #include "render/render.h"
@@ -16,8 +16,6 @@
 #include "world/racket/racket.h"
 
 namespace {
-
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 YSpeedLine g_SpeedLines[SPEED_LINE_COUNT];
 YShieldCell g_ShieldCells[SHIELD_CELL_MAX];
@@ -77,10 +75,10 @@ void SpeedLines(YRacket& r) {
     const float s = std::fabs(ratio / 3.0f);
     const float d = 2.0f * ratio;
     for (YSpeedLine& line : g_SpeedLines) {
-        const float z = 0.25f + 3.5f * Unit();
-        const float y = r.posY - 1.0f + 2.0f * Unit();
+        const float z = 0.25f + 3.5f * Rand01();
+        const float y = r.posY - 1.0f + 2.0f * Rand01();
         const float sign = d <= 0.0f ? -1.0f : 1.0f;
-        const float x1 = r.posX - sign * Unit();
+        const float x1 = r.posX - sign * Rand01();
         const float x0 = x1 - d;
         if (std::fabs(x0) <= g_TableSize.halfWidth) {
             line.start = YVector(x0, y, z);
@@ -100,11 +98,11 @@ void SleepSparks(YRacket& r, float dt) {
     const int n = static_cast<int>(g_SparkAccumulator * 20.0f);
     g_SparkAccumulator -= 0.05f * static_cast<float>(n);
     for (int i = 0; i < n; ++i) {
-        const float angle = 2.0f * 3.14159265f * Unit();
-        const float m = 0.7f + 0.2f * Unit();
-        const YVector p(r.posX + std::cos(angle) * m, r.posY + std::sin(angle) * m, 4.0f * Unit());
+        const float angle = 2.0f * 3.14159265f * Rand01();
+        const float m = 0.7f + 0.2f * Rand01();
+        const YVector p(r.posX + std::cos(angle) * m, r.posY + std::sin(angle) * m, 4.0f * Rand01());
         const YVector v(r.speedFactor * r.velocity * 0.5f, 0.0f, 0.0f);
-        g_ParticleSystem.Emit(0.3425f + 0.015f * Unit(), 0.25f, 0.2f, &p, &v, -1.0f, nullptr, shader, start, end);
+        g_ParticleSystem.Emit(0.3425f + 0.015f * Rand01(), 0.25f, 0.2f, &p, &v, -1.0f, nullptr, shader, start, end);
     }
 }
 

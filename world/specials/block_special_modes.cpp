@@ -1,6 +1,7 @@
 // The specials that change a touching ball's mode: fire, water, heavy and electro.
 #include <cmath>
 
+#include "core/random.h"
 #include "platform/sys/crt_rand.h"
 #include "sound/sound_fx.h"
 #include "world/balls/ball.h"
@@ -11,8 +12,6 @@
 #include "world/specials/fire_emission.h"
 
 namespace {
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 // Makes the ball behind `other` mode m for a quarter of that mode bonus's time; a ball in that
 // mode already keeps the longer time and hears nothing.

@@ -2,6 +2,7 @@
 // teleport sends what touches it to another teleport block.
 #include <algorithm>
 
+#include "core/random.h"
 #include "platform/sys/crt_rand.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr unsigned ALL_FACES = 0x3F;
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
-YVector RandomDirection() {
-    for (;;) {
-        YVector d(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
-        const float len = std::sqrt(d.Dot(d));
-        if (len > 1e-6f) return d * (1.0f / len);
-    }
-}
 
 std::vector<YBlockTeleport*>& Teleports() {
     static std::vector<YBlockTeleport*> list;

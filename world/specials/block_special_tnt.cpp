@@ -2,17 +2,11 @@
 // deleted like any destroyed block, so tnt blocks within a blast set each other off.
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "world/blocks/special_links.h"
 #include "world/effects/explosion.h"
 #include "world/physics/zdelete.h"
 #include "world/specials/block_specials.h"
-
-namespace {
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
-} // namespace
 
 void YBlockTNT::Arm(YZDelete* what) {
     if (armed || exploded) return;
@@ -43,13 +37,7 @@ void YBlockTNT::Tick(float dt, const YVector& centre) {
     if (!armed || exploded) return;
     fuse -= dt;
     if (fuse > 0.0f) return;
-    YVector d;
-    float len;
-    do {
-        d = YVector(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
-        len = std::sqrt(d.Dot(d));
-    } while (len <= 1e-6f);
-    const YVector p = centre + d * (0.25f / len);
+    const YVector p = centre + RandomDirection(0.25f);
     // The blast reaches this block too; once exploded it arms no more.
     exploded = true;
     SpawnExplosion(&p, 5.0f, 1500.0f, 50);

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
 
 YSpaceGravity FireUpdraft(YVector(0.0f, 0.0f, 3.0f));
 
 namespace {
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
 
 float Spread(float extent) {
     const float e = extent - 0.5f;

@@ -66,7 +66,8 @@ void YBomb::Update(float dt) {
         if (!FollowBody()) return;
         if (BurnFuse(dt)) Explode();
         const YVector p = Position();
-        if (!exploded && releaseCooldown <= 0.0f && g_Racket && g_Racket->state == 0 && g_Racket->Touches(&p, 0.5f)) {
+        if (!exploded && releaseCooldown <= 0.0f && g_Racket && g_Racket->state == RACKET_PLAY &&
+            g_Racket->Touches(&p, 0.5f)) {
             if (g_Racket->frostTime > 0.0f) {
                 Throw();
             } else {

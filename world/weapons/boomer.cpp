@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/init.h"
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/mesh/mesh.h"
 #include "render/shader.h"
 #include "sound/sound_fx.h"
@@ -26,17 +26,7 @@ YColBox& BoomerBox() {
     return box;
 }
 
-float Unit() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
 float Len(const YVector& v) { return std::sqrt(v.Dot(v)); }
-
-YVector RandomDirection() {
-    for (;;) {
-        YVector d(Unit() - 0.5f, Unit() - 0.5f, Unit() - 0.5f);
-        const float l = Len(d);
-        if (l > 1e-6f) return d * (1.0f / l);
-    }
-}
 
 // v normalised, or a random direction when it is too short.
 YVector UnitOr(const YVector& v) {
@@ -53,7 +43,7 @@ YVector RowTimes(const YVector& v, const YMatrix3& r) {
             v.x * r.m[2] + v.y * r.m[5] + v.z * r.m[8]};
 }
 
-float Spread(float centre, float half) { return centre - half + 2.0f * half * Unit(); }
+float Spread(float centre, float half) { return centre - half + 2.0f * half * Rand01(); }
 
 bool Finite(const YVector& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -118,7 +108,7 @@ void YBoomer::PlanPath(const YVector& dir) {
     for (YVector& p : control) {
         const float u = 0.5f - p.y / D;
         const float hmax = (1.0f - u * u) * D * 0.5f;
-        if (p.z < MIN_HEIGHT) p.z = hmax * 0.5f - hmax * 0.125f + hmax * 0.25f * Unit();
+        if (p.z < MIN_HEIGHT) p.z = hmax * 0.5f - hmax * 0.125f + hmax * 0.25f * Rand01();
         p.z = std::max(std::min(p.z, hmax), MIN_HEIGHT);
     }
     const YVector segments[4][4] = {
@@ -169,7 +159,8 @@ void YBoomer::Update(float dt) {
 
 void YBoomer::Fly(float dt) {
     YVector position = Position();
-    if (releaseCooldown <= 0.0f && g_Racket && g_Racket->state == 0 && g_Racket->Touches(&position, CATCH_RADIUS)) {
+    if (releaseCooldown <= 0.0f && g_Racket && g_Racket->state == RACKET_PLAY &&
+        g_Racket->Touches(&position, CATCH_RADIUS)) {
         if (g_Racket->frostTime > 0.0f) {
             const YVector away(position.x - g_Racket->posX, position.y - g_Racket->posY, 0.0f);
             PlanPath(UnitOr(away));

@@ -13,8 +13,6 @@
 #include "world/balls/racket_tacked.h"
 #include "world/physics/bump_event.h"
 
-constexpr int TACKED_BOOMER = 1;
-
 class YBoomer : public YMeshInstanceRef, public YRacketTacked, public YBumpEvent {
 public:
     static constexpr int PATH_POINTS = 40;    // four spline segments of ten points

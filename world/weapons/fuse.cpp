@@ -2,15 +2,9 @@
 
 #include <cmath>
 
-#include "platform/sys/crt_rand.h"
+#include "core/random.h"
 #include "render/scene/particles.h"
 #include "render/shader.h"
-
-namespace {
-
-float Rand01() { return static_cast<float>(plat::CrtRand()) / 32767.0f; }
-
-} // namespace
 
 YVector BombThrowDirection(float yaw) {
     YMatrix r;
@@ -39,13 +33,7 @@ void YFuseSparks::Emit(float dt, const YMatrix& m, float rate, float up, float b
     const YVector tip = YVector(m.m[12], m.m[13], m.m[14]) + YVector(m.m[8], m.m[9], m.m[10]) * up -
                         YVector(m.m[0], m.m[1], m.m[2]) * back;
     for (int i = 0; i < n; ++i) {
-        YVector d;
-        float len;
-        do {
-            d = YVector(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f);
-            len = std::sqrt(d.Dot(d));
-        } while (len <= 1e-6f);
-        const YVector v = d * (2.0f / len);
+        const YVector v = RandomDirection(2.0f);
         g_ParticleSystem.Emit(0.15f, 0.1f, 0.07f, &tip, &v, -1.0f, nullptr, shader, start, end);
     }
 }

@@ -12,13 +12,13 @@
 bool IsFinitePoint(const YVector& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 YThrownWeapon::YThrownWeapon(const YThrownWeaponBuild& build)
-    : YMeshInstanceRef(1, build.instance), body(build.radius, 0, build.speed) {
+    : YMeshInstanceRef(1, build.instance), body(build.radius, SPHERE_ORDINARY, build.speed) {
     static YShader* fuseShader = FindShader("bomb_fuse");
     shaders.push_back(build.shell);
     shaders.push_back(fuseShader);
     kind = build.kind;
     boneIndex = build.boneIndex;
-    body.Configure(build.radius, 0, build.speed, this);
+    body.Configure(build.radius, SPHERE_ORDINARY, build.speed, this);
     const YVector inertia(build.inertia, build.inertia, build.inertia);
     body.SetMassDiagonal(build.mass, &inertia, false);
     YMatrix identity;

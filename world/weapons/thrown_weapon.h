@@ -17,7 +17,7 @@ class YSoundFx;
 struct YThrownWeaponBuild {
     YMeshInstanceBase* instance; // shared by every weapon of the class
     YShaderBase* shell;          // the body's shader; the fuse is drawn with "bomb_fuse"
-    int kind;                    // TACKED_BOMB or TACKED_GRENADE
+    TackedKind kind;             // TACKED_BOMB or TACKED_GRENADE
     int boneIndex;               // the hold point on the hero
     float radius;
     float speed; // launch speed before the ball speed factor
