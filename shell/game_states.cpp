@@ -134,7 +134,8 @@ float YGameStates::AdvanceFade(float dt) {
 }
 
 void YGameStates::EndSplash() {
-    // A request made during the show (F10) keeps its fade-out, so that it still arrives.
+    // A request made during the show (F10) keeps its fade-out, so that it still arrives: F10
+    // pressed during the show quits after it, on purpose.
     if (fadePhase != FADE_OUT) {
         fadePhase = FADE_IN;
         fadeTimer = 1.0f;

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -28,6 +29,7 @@
 #include "render/render_d3d.h"
 #include "render/shader.h"
 #include "render/shader_loader.h"
+#include "render/texture.h"
 #include "shell/fake_shell_host.h"
 #include "shell/game_states.h"
 #include "shell/ui/ui_containers.h"
@@ -404,6 +406,59 @@ TEST_F(UiPagesContent, FontsAndShadersThePagesNameAreDefined) {
                     << file << " names the undefined shader " << (*it)[1];
             }
         }
+    }
+}
+
+// The title over the menus carries a tagline in words: each language's shader file sets the
+// "logo" shader to a picture of its own, so that a change of language changes the tagline too.
+TEST_F(UiPagesContent, EachLanguageHasATitlePictureOfItsOwn) {
+    std::map<std::string, std::string> pictures; // picture -> the language that uses it
+    for (const std::string& lang : Languages()) {
+        SCOPED_TRACE(lang);
+        ReadLanguageResources(lang);
+        const YShader* logo = FindShaderInList("logo");
+        ASSERT_TRUE(logo && !logo->stages.empty() && logo->stages[0]->texture);
+        const std::string picture = logo->stages[0]->texture->name;
+        EXPECT_GT(plat::FileSize(GamePath(picture)), 0) << picture;
+        const auto [it, fresh] = pictures.emplace(picture, lang);
+        EXPECT_TRUE(fresh) << picture << " is also " << it->second << "'s title";
+    }
+}
+
+// The text runs of a page, in page order.
+std::vector<std::string> PageTexts(const std::string& lang, const std::string& file) {
+    CheckedPage page;
+    page.LoadLayout(GamePath("ui\\" + lang + "\\" + file), true);
+    std::vector<const UITextRun*> runs;
+    CollectRuns(&page.RootBlock(), runs);
+    std::vector<std::string> texts;
+    for (const UITextRun* r : runs) texts.push_back(r->text);
+    return texts;
+}
+
+bool AnyContains(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+// Keys that act only somewhere are described with where they act: the aim keys set the aim of the
+// Original game alone (the controls page names that game as the main menu does), and Esc on the
+// pause page leaves the level, where every other key goes on (the pause page says so).
+TEST_F(UiPagesContent, TheControlsAndPausePagesSayWhereTheirKeysAct) {
+    const std::regex originalGame("<menuitem name=\"onNewOriginalGame\"[^>]*>([^<]+)</menuitem>");
+    for (const std::string& lang : Languages()) {
+        SCOPED_TRACE(lang);
+        ReadLanguageResources(lang);
+        std::string menu;
+        ASSERT_EQ(plat::ReadFile(GamePath("ui\\" + lang + "\\mainmenu.yml"), menu, 1 << 20, true),
+                  plat::ReadStatus::Ok);
+        std::smatch name;
+        ASSERT_TRUE(std::regex_search(menu, name, originalGame));
+        EXPECT_TRUE(AnyContains(PageTexts(lang, "controls.yml"), name[1].str()))
+            << "the controls page does not say that the aim is the " << name[1] << "'s";
+        const std::vector<std::string> pause = PageTexts(lang, "pause.yml");
+        EXPECT_TRUE(AnyContains(pause, "Esc"))
+            << "the pause page does not say what Esc does: " << ::testing::PrintToString(pause);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "integration/game_runner.h"
+#include "integration/held_keys.h"
 
 namespace itest {
 
@@ -31,10 +32,15 @@ protected:
         ASSERT_TRUE(server_->Ok()) << server_->Error();
     }
 
-    // Starts the game in `folder` on the test's X server.
+    // Starts the game in `folder` on the test's X server. A key the server still holds from an
+    // earlier run would reach the new copy as if pressed there (F10 held quits it): that fails the
+    // test, naming the key and the run, before the copy starts.
     std::unique_ptr<GameProcess> Start(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+        ++runs_;
+        const std::vector<std::string> held = HeldKeys(server_->Display());
+        EXPECT_TRUE(held.empty()) << JoinKeys(held) << " held before run " << runs_;
         const std::filesystem::path output =
-            scratch.Root() / (folder.filename().string() + "-" + std::to_string(++runs_) + ".out");
+            scratch.Root() / (folder.filename().string() + "-" + std::to_string(runs_) + ".out");
         auto process = std::make_unique<GameProcess>(folder, scratch.RuntimeDir(), server_->Display(), args, output);
         EXPECT_TRUE(process->Started());
         return process;
@@ -119,7 +125,7 @@ inline bool ShowsTheLevelChoice(const Picture& p) {
 inline bool ReachTheMainMenu(GameProcess& game, const std::string& window, const std::filesystem::path& shot) {
     const auto deadline = Clock::now() + PROCESS_TIMEOUT;
     while (Clock::now() < deadline && game.Running()) {
-        SendXdotool(game, {"key", "--window", window, "Escape"});
+        SendKey(game, window, "Escape");
         if (ShowsTheMainMenu(Shoot(game, window, shot))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "integration/held_keys.h"
+
 extern char** environ;
 
 namespace itest {
@@ -341,14 +343,35 @@ std::string WaitForWindow(GameProcess& process, const std::string& title) {
     return "";
 }
 
+namespace {
+
+// Releases the key in the server (a real key release, to whichever window has the focus) when the
+// server holds any key.
+void ReleaseIfHeld(const std::string& display, const std::string& key) {
+    if (!HeldKeys(display).empty()) RunCommand({"xdotool", "keyup", key}, display, COMMAND_TIMEOUT);
+}
+
+} // namespace
+
+CommandResult SendKey(GameProcess& process, const std::string& windowId, const std::string& key) {
+    const CommandResult sent =
+        RunCommand({"xdotool", "key", "--window", windowId, key}, process.Display(), COMMAND_TIMEOUT);
+    ReleaseIfHeld(process.Display(), key);
+    return sent;
+}
+
 bool PressUntilExit(GameProcess& process, const std::string& windowId, const std::string& key) {
     const Clock::time_point deadline = Clock::now() + PROCESS_TIMEOUT;
     while (Clock::now() < deadline) {
         // The window may already be gone when the key's release is sent; that is not a failure.
-        RunCommand({"xdotool", "key", "--window", windowId, key}, process.Display(), COMMAND_TIMEOUT);
-        if (process.WaitUntil(std::min(deadline, Clock::now() + std::chrono::seconds(1)))) return true;
+        SendKey(process, windowId, key);
+        if (process.WaitUntil(std::min(deadline, Clock::now() + std::chrono::seconds(1)))) {
+            ReleaseIfHeld(process.Display(), key);
+            return true;
+        }
     }
     process.Kill();
+    ReleaseIfHeld(process.Display(), key);
     return false;
 }
 

@@ -136,9 +136,19 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 // process ends first or none shows within PROCESS_TIMEOUT.
 std::string WaitForWindow(GameProcess& process, const std::string& title);
 
-// Sends the key (xdotool name) to the window until the process ends; false when it does not end
-// within PROCESS_TIMEOUT (it is killed then). Sending again covers a key that arrived before the
-// window took input.
+// Sends the key (xdotool name, "F10" or "ctrl+alt+shift+grave") to the window: pressed and released.
+// xdotool decides for each of the two whether the window has the focus, and sends a real key to
+// the server when it has, an event to the window alone when not. A window that goes away between
+// the two (a key that quits the game) took a real press and gets its release as an event to a
+// window no longer there, which the server never sees: the server holds the key on, repeating it
+// into whatever window has the focus next. So when the server holds a key after the send, the key
+// is released in the server with no window named.
+CommandResult SendKey(GameProcess& process, const std::string& windowId, const std::string& key);
+
+// Sends the key to the window until the process ends; false when it does not end within
+// PROCESS_TIMEOUT (it is killed then). Sending again covers a key that arrived before the window
+// took input. The key is released in the server once the process has ended, whether or not its
+// last send lost the release.
 bool PressUntilExit(GameProcess& process, const std::string& windowId, const std::string& key);
 
 // A screenshot of a window (binary PPM, 8 bits a channel); empty when none could be taken.

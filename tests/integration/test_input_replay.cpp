@@ -32,6 +32,11 @@ void Send(GameProcess& game, const std::vector<std::string>& xdotoolArgs) {
     EXPECT_TRUE(r.finished && r.exitCode == 0) << xdotoolArgs[0] << ": " << r.output;
 }
 
+void Press(GameProcess& game, const std::string& window, const std::string& key) {
+    const CommandResult r = SendKey(game, window, key);
+    EXPECT_TRUE(r.finished && r.exitCode == 0) << key << ": " << r.output;
+}
+
 TEST_F(GameTest, ARecordedSessionReplaysToTheSameEnd) {
     const std::filesystem::path recording = scratch.Root() / "session.rec";
     const std::filesystem::path recorded = scratch.NewGameFolder("recorded");
@@ -43,11 +48,11 @@ TEST_F(GameTest, ARecordedSessionReplaysToTheSameEnd) {
     const std::string window = WaitForWindow(*game, GAME_TITLE);
     ASSERT_FALSE(window.empty()) << game->Describe();
     // The console, two settings typed into it, and the mouse.
-    Send(*game, {"key", "--window", window, "ctrl+alt+shift+grave"});
+    Press(*game, window, "ctrl+alt+shift+grave");
     Send(*game, {"type", "--window", window, "shadows=0"});
-    Send(*game, {"key", "--window", window, "Return"});
+    Press(*game, window, "Return");
     Send(*game, {"type", "--window", window, "showtips=0"});
-    Send(*game, {"key", "--window", window, "Return"});
+    Press(*game, window, "Return");
     Send(*game, {"mousemove", "--window", window, "200", "150"});
     Send(*game, {"click", "--window", window, "1"});
     ASSERT_TRUE(PressUntilExit(*game, window, "F10")) << game->Describe();

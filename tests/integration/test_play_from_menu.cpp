@@ -51,7 +51,7 @@ TEST_F(GameTest, EasyGameFromTheMainMenuStartsTheFirstLevel) {
     ASSERT_TRUE(WaitForPicture(*game, window, shot, ShowsTheLevelChoice))
         << "the level choice never showed; " << game->Describe();
 
-    Send(*game, {"key", "--window", window, "Return"}); // the first level
+    SendKey(*game, window, "Return"); // the first level
     ASSERT_TRUE(WaitForPicture(*game, window, shot, ShowsTheGameView))
         << "the game view never filled the window; " << game->Describe();
     EXPECT_TRUE(WaitForPicture(*game, window, shot, ShowsBlocksAndHero)) << "no blocks or no hero on the table in play";

@@ -64,7 +64,10 @@ inline constexpr TextureFile TEXTURE_FILES[] = {
     {"textures\\ui\\checkbox.png", 128, 64, true, false, "check box: empty on the left half, ticked on the right half"},
     {"textures\\ui\\pointer.png", 64, 64, true, false,
      "mouse pointer with its tip at the top-left corner (u = v = 0), where the mouse position is drawn"},
-    {"textures\\ui\\logo.jpg", 512, 256, false, false, "the title over the menus, in the upper two fifths, on black"},
+    {"textures\\ui\\logo.jpg", 512, 256, false, false,
+     "the title over the menus, in the upper two fifths, on black; English tagline"},
+    {"textures\\ui\\logo_german.jpg", 512, 256, false, false,
+     "the title over the menus, in the upper two fifths, on black; German tagline"},
 
     // Icons of the bonus kinds, in their colours (laid over the falling coin).
     {"textures\\bonus\\ball_normal.png", 64, 64, true, false, "bonus icon \"N\" over the falling coin; alpha-blended"},

@@ -51,6 +51,7 @@ constexpr Entry RECIPES[] = {
     {"textures\\ui\\checkbox.png", UiCheckbox},
     {"textures\\ui\\pointer.png", UiPointer},
     {"textures\\ui\\logo.jpg", UiLogo},
+    {"textures\\ui\\logo_german.jpg", UiLogoGerman},
     {"splash\\emblem.jpg", SlideEmblem},
     {"splash\\title.jpg", SlideTitle},
     {"splash\\credits.jpg", SlideCredits},

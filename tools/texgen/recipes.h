@@ -66,7 +66,9 @@ Recipe FindBonusIcon(std::string_view path);
 // Splash slides.
 bool SlideEmblem(const Context&, Picture& out, std::string& error);
 bool SlideTitle(const Context&, Picture& out, std::string& error);
+// The title over the menus, one for each language's tagline.
 bool UiLogo(const Context&, Picture& out, std::string& error);
+bool UiLogoGerman(const Context&, Picture& out, std::string& error);
 bool SlideCredits(const Context&, Picture& out, std::string& error);
 
 // Lambert shading of a height field lit from the upper left (1 flat, about 0.3..1.5 on slopes).

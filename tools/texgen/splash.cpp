@@ -77,10 +77,14 @@ void Flat(Picture& out, const Mask& cover, Rgb colour) {
 
 namespace {
 
-// The title "Korvelin" with its streak of light, the glint and the line under it. `width` is the
-// share of the picture's width the word fills, `centre` the height of its middle as a share of the
-// picture's height.
-bool DrawTitle(const Context& context, Picture& out, float width, float centre, int taglineSize, std::string& error) {
+// The tagline of the splash's title card and of the English menus.
+constexpr const char* ENGLISH_TAGLINE = "BREAK EVERY BLOCK";
+
+// The title "Korvelin" with its streak of light, the glint and the line under it (`tagline`, in
+// capitals). `width` is the share of the picture's width the word fills, `centre` the height of its
+// middle as a share of the picture's height.
+bool DrawTitle(const Context& context, Picture& out, float width, float centre, const char* tagline, int taglineSize,
+               std::string& error) {
     TextRenderer bold, book;
     if (!OpenFont(context, BOLD_FONT, bold, error) || !OpenFont(context, BOOK_FONT, book, error)) return false;
     const int w = out.Width(), h = out.Height();
@@ -116,12 +120,10 @@ bool DrawTitle(const Context& context, Picture& out, float width, float centre, 
             p.b += s;
         }
 
-    Mask tagline(w, h);
+    Mask line(w, h);
     const float gap = static_cast<float>(taglineSize);
-    if (!book.Draw(tagline, "BREAK EVERY BLOCK", taglineSize, w * 0.5f, baseline + cap * 0.55f + gap, gap / 3.0f,
-                   error))
-        return false;
-    Flat(out, tagline, Hex(0x9ab4dc));
+    if (!book.Draw(line, tagline, taglineSize, w * 0.5f, baseline + cap * 0.55f + gap, gap / 3.0f, error)) return false;
+    Flat(out, line, Hex(0x9ab4dc));
     return true;
 }
 
@@ -130,15 +132,28 @@ bool DrawTitle(const Context& context, Picture& out, float width, float centre, 
 bool SlideTitle(const Context& context, Picture& out, std::string& error) {
     out.Fill([&](float u, float v) { return WithAlpha(Backdrop(u, v, Hex(0x1a2850)), 1.0f); });
     // The title fills about four fifths of the width, in the middle of the card.
-    return DrawTitle(context, out, 0.8f, 0.5f, 15, error);
+    return DrawTitle(context, out, 0.8f, 0.5f, ENGLISH_TAGLINE, 15, error);
 }
 
-bool UiLogo(const Context& context, Picture& out, std::string& error) {
-    // Drawn over the menus by adding it to the picture, so black adds nothing. The quad covers the
-    // top 225 of the screen's 600 lines; the title keeps to the upper two fifths of it, the black
-    // band above the menus' view, so that no page's text runs under it.
+namespace {
+
+// The title over the menus with the tagline of the menus' language. Drawn over the menus by adding
+// it to the picture, so black adds nothing. The quad covers the top 225 of the screen's 600 lines;
+// the title keeps to the upper two fifths of it, the black band above the menus' view, so that no
+// page's text runs under it.
+bool MenuLogo(const Context& context, Picture& out, const char* tagline, std::string& error) {
     out.Fill([](float, float) { return Rgba{0.0f, 0.0f, 0.0f, 1.0f}; });
-    return DrawTitle(context, out, 0.62f, 0.19f, 11, error);
+    return DrawTitle(context, out, 0.62f, 0.19f, tagline, 11, error);
+}
+
+} // namespace
+
+bool UiLogo(const Context& context, Picture& out, std::string& error) {
+    return MenuLogo(context, out, ENGLISH_TAGLINE, error);
+}
+
+bool UiLogoGerman(const Context& context, Picture& out, std::string& error) {
+    return MenuLogo(context, out, "KEIN STEIN BLEIBT STEHEN", error);
 }
 
 bool SlideEmblem(const Context& context, Picture& out, std::string& error) {
