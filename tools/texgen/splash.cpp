@@ -77,11 +77,11 @@ void Flat(Picture& out, const Mask& cover, Rgb colour) {
 
 namespace {
 
-// The tagline of the splash's title card and of the English menus.
+// The tagline of the English menus.
 constexpr const char* ENGLISH_TAGLINE = "BREAK EVERY BLOCK";
 
 // The title "Korvelin" with its streak of light, the glint and the line under it (`tagline`, in
-// capitals). `width` is the share of the picture's width the word fills, `centre` the height of its
+// capitals; none when it is null). `width` is the share of the picture's width the word fills, `centre` the height of its
 // middle as a share of the picture's height.
 bool DrawTitle(const Context& context, Picture& out, float width, float centre, const char* tagline, int taglineSize,
                std::string& error) {
@@ -120,6 +120,7 @@ bool DrawTitle(const Context& context, Picture& out, float width, float centre, 
             p.b += s;
         }
 
+    if (tagline == nullptr) return true;
     Mask line(w, h);
     const float gap = static_cast<float>(taglineSize);
     if (!book.Draw(line, tagline, taglineSize, w * 0.5f, baseline + cap * 0.55f + gap, gap / 3.0f, error)) return false;
@@ -131,8 +132,10 @@ bool DrawTitle(const Context& context, Picture& out, float width, float centre, 
 
 bool SlideTitle(const Context& context, Picture& out, std::string& error) {
     out.Fill([&](float u, float v) { return WithAlpha(Backdrop(u, v, Hex(0x1a2850)), 1.0f); });
-    // The title fills about four fifths of the width, in the middle of the card.
-    return DrawTitle(context, out, 0.8f, 0.5f, ENGLISH_TAGLINE, 15, error);
+    // The title fills about four fifths of the width, in the middle of the card. The card is shown
+    // before the pages and their language are read, so it carries no tagline: every language
+    // starts on the same card.
+    return DrawTitle(context, out, 0.8f, 0.5f, nullptr, 15, error);
 }
 
 namespace {
