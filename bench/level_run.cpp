@@ -46,6 +46,7 @@
 #include "render/shader.h"
 #include "render/shader_loader.h"
 #include "shell/game_states.h"
+#include "shell/program_setup.h"
 #include "shell/scene_camera.h"
 #include "sound/sound_device.h"
 #include "sound/sound_fx.h"
@@ -136,7 +137,6 @@ private:
         }
         scratch_.Enter();
         render_ = benchrender::MakeNullRenderer(); // closes the log: the run writes none
-        InstallRenderHooks();
         ParseShaderFile("data\\shaders.yml");
         ParseShaderFile("data\\shaders_env.yml");
         ParseShaderFile("data\\shaders_blocks.yml");
@@ -146,7 +146,11 @@ private:
         table_ = std::make_unique<YTable>();
         // The world as the game connects it: bonuses fall and the Next bonus drops as in play.
         SetUpWorldOrExit(HeadlessWorldOutside());
-        LoadBonusConfigs("data\\bonuses.yml");
+        // The null renderer draws; there is no sound device and no page.
+        YProgramParts parts;
+        parts.sound = false;
+        parts.pages = false;
+        SetUpProgram(parts);
         LoadBlockMaterials("data\\blocks.yml");
         g_EnvironmentBox.SetEnvironment("");
     }

@@ -22,6 +22,7 @@
 #include "shell/hud_links.h"
 #include "shell/level_choice.h"
 #include "shell/level_thumbnails.h"
+#include "shell/program_setup.h"
 #include "shell/score_table.h"
 #include "shell/thumbnail_host.h"
 #include "shell/ui/ui_display_widgets.h"
@@ -77,12 +78,11 @@ GameFramework::GameFramework(const char* exePath)
 
     console_ = CreateGameConsole(this);
     input_.SetConsole(console_);
-    InstallSoundHooks();
-    // The world is connected before the first configuration file is read: the game modes it
-    // holds check their bonus records against the bonus kinds' names.
+    // The renderer, the sound and the pages, then the world, are connected before the first
+    // configuration file is read: the game modes it holds register their tip pages and check
+    // their bonus records against the bonus kinds' names.
+    SetUpProgram(YProgramParts());
     SetUpWorldOrExit(HudWorldOutside());
-    // The game modes (read with the first configuration file) register their tip pages.
-    InstallLayoutRegistryHooks();
     YFrameworkStartSteps steps;
     steps.loadData = [this] {
         ParseSoundFile("data\\sound_fx.yml");

@@ -27,6 +27,7 @@
 
 #include "core/init.h"
 #include "core/log.h"
+#include "shell/program_setup.h"
 #include "world/blocks/block_material.h"
 #include "world/bonus/bonus_config.h"
 #include "world/bonus/bonus_registry.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     // The world as the game connects it, captions to the log: bonuses fall from the blocks that
     // hold them and the Next bonus drops after too many kicks without a break.
     if (!SetUpWorld(HeadlessWorldOutside())) return 1;
-    LoadBonusConfigs("data\\bonuses.yml");
+    SetUpProgram(HeadlessProgramParts());
     YPlayOutcome out;
     {
         // The materials (and the block types they cache) are the run's; they go when it has ended.
