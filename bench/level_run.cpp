@@ -46,7 +46,6 @@
 #include "render/shader.h"
 #include "render/shader_loader.h"
 #include "shell/game_states.h"
-#include "shell/program_setup.h"
 #include "shell/scene_camera.h"
 #include "sound/sound_device.h"
 #include "sound/sound_fx.h"
@@ -65,6 +64,7 @@
 #include "world/physics/table_size.h"
 #include "world/physics/zdelete.h"
 #include "world/play/headless_run.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/racket/game_event.h"
 #include "world/racket/racket.h"
@@ -149,7 +149,6 @@ private:
         // The null renderer draws; there is no sound device and no page.
         YProgramParts parts;
         parts.sound = false;
-        parts.pages = false;
         SetUpProgram(parts);
         LoadBlockMaterials("data\\blocks.yml");
         g_EnvironmentBox.SetEnvironment("");

@@ -18,7 +18,7 @@
 #include "render/scene/environment_box.h"
 #include "render/scene/shadow_volume.h"
 #include "render/shader.h"
-#include "shell/program_setup.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/table/table.h"
 
@@ -62,7 +62,6 @@ EditorFramework::EditorFramework(const char* exePath) : exePath_(exePath ? exePa
     // against the bonus kinds' names.
     YProgramParts parts;
     parts.sound = false;
-    parts.pages = false;
     SetUpProgram(parts);
     YWorldOutside outside;
     outside.racket = false;

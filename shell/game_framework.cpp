@@ -22,7 +22,6 @@
 #include "shell/hud_links.h"
 #include "shell/level_choice.h"
 #include "shell/level_thumbnails.h"
-#include "shell/program_setup.h"
 #include "shell/score_table.h"
 #include "shell/thumbnail_host.h"
 #include "shell/ui/ui_display_widgets.h"
@@ -39,6 +38,7 @@
 #include "world/physics/arena.h"
 #include "world/physics/racket_link.h"
 #include "world/physics/table_size.h"
+#include "world/play/program_setup.h"
 #include "world/racket/racket.h"
 #include "world/table/table.h"
 #include "world/table/table_materials.h"
@@ -81,7 +81,9 @@ GameFramework::GameFramework(const char* exePath)
     // The renderer, the sound and the pages, then the world, are connected before the first
     // configuration file is read: the game modes it holds register their tip pages and check
     // their bonus records against the bonus kinds' names.
-    SetUpProgram(YProgramParts());
+    YProgramParts parts;
+    parts.registerTipPage = RegisterTipPage;
+    SetUpProgram(parts);
     SetUpWorldOrExit(HudWorldOutside());
     YFrameworkStartSteps steps;
     steps.loadData = [this] {

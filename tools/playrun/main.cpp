@@ -27,7 +27,6 @@
 
 #include "core/init.h"
 #include "core/log.h"
-#include "shell/program_setup.h"
 #include "world/blocks/block_material.h"
 #include "world/bonus/bonus_config.h"
 #include "world/bonus/bonus_registry.h"
@@ -36,6 +35,7 @@
 #include "world/play/autopilot.h"
 #include "world/play/headless_run.h"
 #include "world/play/play_script_file.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/racket/hero_model.h"
 

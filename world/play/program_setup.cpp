@@ -1,10 +1,9 @@
-#include "shell/program_setup.h"
+#include "world/play/program_setup.h"
 
 #include "core/frame_hooks.h"
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "render/render_hooks.h"
-#include "shell/ui/ui_layout_registry.h"
 #include "sound/sound_device.h"
 #include "world/bonus/bonus_config.h"
 
@@ -19,10 +18,7 @@ void SetUpProgram(const YProgramParts& parts) {
         InstallSoundHooks();
     else
         ConnectNoSound(FrameHooks());
-    if (parts.pages)
-        InstallLayoutRegistryHooks();
-    else
-        GameModeHooks().registerTipPage = NoTipPages;
+    GameModeHooks().registerTipPage = parts.registerTipPage ? parts.registerTipPage : NoTipPages;
     LoadBonusConfigs("data\\bonuses.yml");
 }
 
@@ -30,6 +26,5 @@ YProgramParts HeadlessProgramParts() {
     YProgramParts parts;
     parts.renderer = false;
     parts.sound = false;
-    parts.pages = false;
     return parts;
 }

@@ -1,4 +1,4 @@
-#include "shell/program_setup.h"
+#include "world/play/program_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "world/bonus/bonus_config.h"
 
 namespace {
+
+void RegisterSomePage(const std::string&) {}
 
 // Every core hook the program set-up is responsible for (the bonus kinds' names are the world
 // set-up's); the names of those left empty.
@@ -90,9 +92,12 @@ TEST_F(ProgramSetupTest, NoCoreHookIsLeftEmptyAndTheBonusRecordsAreRead) {
         YProgramParts parts;
         parts.renderer = c.renderer;
         parts.sound = c.sound;
-        parts.pages = c.pages;
+        parts.registerTipPage = c.pages ? RegisterSomePage : nullptr;
         SetUpProgram(parts);
         EXPECT_EQ(EmptyHooks(), "") << c.program;
+        const auto* tip = GameModeHooks().registerTipPage.target<void (*)(const std::string&)>();
+        ASSERT_TRUE(tip) << c.program;
+        EXPECT_EQ(*tip, c.pages ? RegisterSomePage : NoTipPages) << c.program;
         ASSERT_EQ(BonusConfigs().size(), static_cast<std::size_t>(BONUS_KIND_COUNT)) << c.program;
         EXPECT_EQ(BonusConfig(BonusKind::BallNormal).timeout, 13.0f) << c.program;
         EXPECT_EQ(BonusConfig(BonusKind::BallNormal).score, 17) << c.program;

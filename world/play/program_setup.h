@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The one place where the core's hooks are connected (core/frame_hooks.h, core/init.h,
 // core/game_mode.h): the framework's renderer and sound hooks, the configuration's splash slides
 // and the game modes' tip pages. A program says which parts it runs with; a part it runs without
@@ -12,8 +14,9 @@ struct YProgramParts {
     bool renderer = true;
     // The sound system (sound/sound_device.h): the sound device follows the window.
     bool sound = true;
-    // The game's pages: the game modes register their tip pages with the page registry.
-    bool pages = true;
+    // The game's page registry (shell/ui/ui_layout_registry.h): each tip page the game modes
+    // name is registered there. Null: the program has no pages and registers nothing.
+    void (*registerTipPage)(const std::string& pageFile) = nullptr;
 };
 
 // Connects every core hook for the program's parts, then reads the bonus records from
