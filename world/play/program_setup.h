@@ -1,12 +1,11 @@
 #pragma once
-#include <string>
-
 // The one place where the core's hooks are connected (core/frame_hooks.h, core/init.h,
 // core/game_mode.h): the framework's renderer and sound hooks, the configuration's splash slides
 // and the game modes' tip pages. A program says which parts it runs with; a part it runs without
 // gets that part's named no-ops, so that no core hook is left empty. The same set-up reads the
 // bonus records. The game, the level editor, the headless run and the benchmarks that read the
 // game's data start here; the world is connected apart, by SetUpWorld (world/play/world_setup.h).
+#include <string>
 
 struct YProgramParts {
     // The global renderer (render/render_hooks.h): the device follows the window, the slide show
