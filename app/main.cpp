@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/core_hook.h"
 #include "core/data_folders.h"
 #include "core/frame_hooks.h"
 #include "core/framework.h"
@@ -18,8 +19,6 @@
 #include "platform/window/interrupt_signals.h"
 #include "platform/window/message_recording.h"
 #include "shell/game_framework.h"
-#include "world/bonus/bonus_config.h"
-#include "world/bonus/bonus_registry.h"
 #include "world/physics/physics_world.h"
 
 namespace {
@@ -32,8 +31,8 @@ constexpr const char* INSTANCE_MUTEX = "KorvelinMutex";
 constexpr int STALE_TEMP_DEPTH = 8;
 
 // What ran before the entry function on the original platform, in its order: the configuration
-// (with its scan of the language folders), the localisation table, the log, and the system check;
-// then the bonus records.
+// (with its scan of the language folders), the localisation table, the log, and the system check.
+// The bonus records are read by the program set-up of the game or the editor.
 // A copy that finds another running opens the log to append: the other may run in this folder
 // and write to the same log.
 void StaticStartUp(bool anotherCopy) {
@@ -45,8 +44,6 @@ void StaticStartUp(bool anotherCopy) {
     // missing and ends instead (exit code 1).
     if (!CheckDataFolders([](const char* text, const char* title) { ShowMessage(text, title, plat::MB_ICONERROR); }))
         std::exit(1);
-    // The bonus records are read once the log is open, so that their errors reach it.
-    LoadBonusConfigs("data\\bonuses.yml");
     PhysicsInit();
 }
 
@@ -92,8 +89,7 @@ private:
 void OnDisplayLost() {
     LogLine("Display connection lost: saving the configuration and closing.");
     GetInit().Save();
-    const YFrameHooks& h = FrameHooks();
-    if (h.releaseSound) h.releaseSound();
+    CallCoreHook(FrameHooks().releaseSound, "frame: release sound");
 }
 
 template <class Framework>

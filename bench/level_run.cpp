@@ -64,6 +64,7 @@
 #include "world/physics/table_size.h"
 #include "world/physics/zdelete.h"
 #include "world/play/headless_run.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/racket/game_event.h"
 #include "world/racket/racket.h"
@@ -136,7 +137,6 @@ private:
         }
         scratch_.Enter();
         render_ = benchrender::MakeNullRenderer(); // closes the log: the run writes none
-        InstallRenderHooks();
         ParseShaderFile("data\\shaders.yml");
         ParseShaderFile("data\\shaders_env.yml");
         ParseShaderFile("data\\shaders_blocks.yml");
@@ -146,7 +146,10 @@ private:
         table_ = std::make_unique<YTable>();
         // The world as the game connects it: bonuses fall and the Next bonus drops as in play.
         SetUpWorldOrExit(HeadlessWorldOutside());
-        LoadBonusConfigs("data\\bonuses.yml");
+        // The null renderer draws; there is no sound device and no page.
+        YProgramParts parts;
+        parts.sound = false;
+        SetUpProgram(parts);
         LoadBlockMaterials("data\\blocks.yml");
         g_EnvironmentBox.SetEnvironment("");
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What the framework asks of the renderer and the sound system, which live in layers above the
-// core. Those layers fill the hooks when they are set up; a hook left empty means that subsystem
-// does not exist in this program (the framework then skips the step, as with no global renderer).
+// core. The program set-up (shell/program_setup.h) fills every hook: with the renderer's and the
+// sound system's, or, for a part the program runs without, with that part's no-ops below. A hook
+// left empty is a fault of the set-up, logged when it is called (core/core_hook.h).
 #include <functional>
 #include <string>
 
@@ -27,3 +28,9 @@ struct YFrameHooks {
 };
 
 YFrameHooks& FrameHooks();
+
+// The renderer's hooks of a program without a renderer: none exists, so no device is made or
+// drawn to, and the resources' restore succeeds with nothing to do.
+void ConnectNoRenderer(YFrameHooks& hooks);
+// The sound hooks of a program without sound: no device follows the window.
+void ConnectNoSound(YFrameHooks& hooks);

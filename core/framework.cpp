@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/core_hook.h"
 #include "core/frame_hooks.h"
 #include "core/log.h"
 #include "core/message_box.h"
@@ -17,12 +18,26 @@ YFrameHooks& FrameHooks() {
     return hooks;
 }
 
+void ConnectNoRenderer(YFrameHooks& hooks) {
+    hooks.rendererExists = [] { return false; };
+    hooks.createDevice = [](void*, bool, const YVideoMode&) {};
+    hooks.releaseDevice = [] {};
+    hooks.resetDevice = [] {};
+    hooks.beginFrame = [](bool) {};
+    hooks.endFrame = [] {};
+    hooks.restoreResources = [] { return true; };
+    hooks.releaseResources = [] {};
+}
+
+void ConnectNoSound(YFrameHooks& hooks) {
+    hooks.initSound = [](void*) {};
+    hooks.releaseSound = [] {};
+    hooks.setSoundAppActive = [](bool) {};
+}
+
 namespace {
 
-bool RendererExists() {
-    const YFrameHooks& h = FrameHooks();
-    return h.rendererExists && h.rendererExists();
-}
+bool RendererExists() { return CallCoreHook(FrameHooks().rendererExists, "frame: renderer exists"); }
 
 } // namespace
 
@@ -43,12 +58,15 @@ void YFramework::Quit() { running_ = false; }
 
 bool YFramework::RestoreResources() {
     const YFrameHooks& h = FrameHooks();
-    return h.restoreResources ? h.restoreResources() : true;
+    if (h.restoreResources) return h.restoreResources();
+    // Nothing could be restored, but the set-up's fault is logged rather than ending the program.
+    ReportUnconnectedCoreHook("frame: restore resources");
+    return true;
 }
 
 void YFramework::ReleaseResources() {
     const YFrameHooks& h = FrameHooks();
-    if (h.releaseResources) h.releaseResources();
+    CallCoreHook(h.releaseResources, "frame: release resources");
 }
 
 void YFramework::OnResize(int, int) {}
@@ -56,8 +74,8 @@ void YFramework::OnResize(int, int) {}
 bool YFramework::Frame() {
     const YFrameHooks& h = FrameHooks();
     if (RendererExists()) {
-        if (h.beginFrame) h.beginFrame(false);
-        if (h.endFrame) h.endFrame();
+        CallCoreHook(h.beginFrame, "frame: begin frame", false);
+        CallCoreHook(h.endFrame, "frame: end frame");
     }
     return true;
 }
@@ -142,7 +160,8 @@ void YFramework::CreateFrameWindow(const char* title, const YVideoMode& mode, bo
     }
 
     const YFrameHooks& h = FrameHooks();
-    if (RendererExists() && h.createDevice) h.createDevice(window_.NativeHandle(), fullScreen, used);
+    if (RendererExists())
+        CallCoreHook(h.createDevice, "frame: create device", window_.NativeHandle(), fullScreen, used);
 
     window_.GetScreenSize(screenWidth_, screenHeight_);
     if (screenWidth_ > 0 && screenHeight_ > 0)
@@ -151,7 +170,7 @@ void YFramework::CreateFrameWindow(const char* title, const YVideoMode& mode, bo
     window_.Show(maximized_ || fullScreen);
     if (fullScreen) window_.SetCursorVisible(false);
 
-    if (h.initSound) h.initSound(window_.NativeHandle());
+    CallCoreHook(h.initSound, "frame: init sound", window_.NativeHandle());
 
     if (!RestoreResources()) Fail("Initialization Failed.");
 
@@ -164,8 +183,8 @@ void YFramework::CreateFrameWindow(const char* title, const YVideoMode& mode, bo
 
 void YFramework::DestroyFrameWindow() {
     const YFrameHooks& h = FrameHooks();
-    if (h.releaseSound) h.releaseSound();
-    if (RendererExists() && h.releaseDevice) h.releaseDevice();
+    CallCoreHook(h.releaseSound, "frame: release sound");
+    if (RendererExists()) CallCoreHook(h.releaseDevice, "frame: release device");
     if (window_.IsOpen()) {
         window_.SetMouseCapture(false);
         window_.SetCursorVisible(true);
@@ -252,7 +271,7 @@ plat::LRESULT YFramework::OnMessage(uint32_t message, plat::WPARAM wParam, plat:
                                     screenAspect_ * (4.0f / 3.0f);
                 active_ = true;
                 maximized_ = window_.IsOpen() && window_.IsMaximized();
-                if (RendererExists() && h.resetDevice) h.resetDevice();
+                if (RendererExists()) CallCoreHook(h.resetDevice, "frame: reset device");
                 OnResize(clientWidth_, clientHeight_);
             } else {
                 active_ = false;
@@ -261,7 +280,7 @@ plat::LRESULT YFramework::OnMessage(uint32_t message, plat::WPARAM wParam, plat:
         }
         case WM_ACTIVATE:
             active_ = HiWord(wParam) == 0;
-            if (h.setSoundAppActive) h.setSoundAppActive(active_);
+            CallCoreHook(h.setSoundAppActive, "frame: sound app active", active_);
             return 0;
         case WM_PAINT: TickFrame(); return DefWindowProc(message, wParam, lParam);
         case WM_CLOSE: Close(); return 0;

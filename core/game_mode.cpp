@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/core_hook.h"
 #include "core/log.h"
 
 namespace {
@@ -34,6 +35,8 @@ YGameModeHooks& GameModeHooks() {
     static YGameModeHooks hooks;
     return hooks;
 }
+
+void NoTipPages(const std::string&) {}
 
 YGameMode::YGameMode(float prob) : defaultProb(prob), probabilities(static_cast<std::size_t>(BONUS_KIND_COUNT), prob) {}
 
@@ -140,8 +143,7 @@ void YGameModeLoader::OnTag(int id) {
             tip.hits = a[TIP_HITS].AsInt();
             tip.armed = 1;
             modes_[static_cast<std::size_t>(current_)].tips.push_back(tip);
-            const YGameModeHooks& hooks = GameModeHooks();
-            if (hooks.registerTipPage) hooks.registerTipPage(tip.fileName);
+            CallCoreHook(GameModeHooks().registerTipPage, "game modes: register tip page", tip.fileName);
             break;
         }
         default: break;
@@ -149,9 +151,9 @@ void YGameModeLoader::OnTag(int id) {
 }
 
 void YGameModeLoader::CheckBonusName(int position, const std::string& name) {
-    const YGameModeHooks& hooks = GameModeHooks();
-    if (name.empty() || !hooks.bonusKindName || !IsBonusKind(position)) return;
-    const char* expected = hooks.bonusKindName(BonusKindAt(position));
+    if (name.empty() || !IsBonusKind(position)) return;
+    const char* expected =
+        CallCoreHook(GameModeHooks().bonusKindName, "game modes: bonus kind name", BonusKindAt(position));
     if (expected && name != expected)
         OnError(("Bonus " + std::to_string(position) + " is named \"" + name + "\" but sets kind " +
                  std::to_string(position) + " \"" + expected + "\".")

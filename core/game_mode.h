@@ -53,16 +53,20 @@ struct YGameMode {
     std::string player;
 };
 
-// What the modes need of the layers above the core; those layers install them at start.
+// What the modes need of the layers above the core: the world set-up connects the kinds' names,
+// the program set-up the tip pages (a program without pages connects NoTipPages). A call left
+// empty is logged (core/core_hook.h) and checks or registers nothing.
 struct YGameModeHooks {
     // The name the game world's kind table gives a kind, which a "bonus" tag at that place should
-    // carry. Empty: the names are not checked.
+    // carry.
     std::function<const char*(BonusKind kind)> bonusKindName;
     // Registers a tip page with the game shell's page registry, so that it is loaded with the
-    // language's pages. Empty: nothing is registered.
+    // language's pages.
     std::function<void(const std::string& pageFile)> registerTipPage;
 };
 YGameModeHooks& GameModeHooks();
+// The tip-page hook of a program without pages: nothing is registered.
+void NoTipPages(const std::string& pageFile);
 
 // Scales the entries so that they sum to 1 (each entry times 1 / sum, in single precision). An
 // entry that is negative or not a number counts as 0; when nothing is left to share, every entry

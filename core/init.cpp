@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/core_hook.h"
 #include "core/log.h"
 #include "platform/sys/files.h"
 
@@ -38,6 +39,8 @@ YInitHooks& InitHooks() {
     return hooks;
 }
 
+void NoSplashSlides(const std::string&, const std::string&, const YColor&, float, float) {}
+
 Init::Init() {
     XMLTag tag;
     AddTag(XMLTag("config"));
@@ -72,10 +75,8 @@ void Init::OnTag(int id) {
     if (id == TAG_SPLASH) {
         YColor background;
         background.ParseColor(a[SPLASH_BGCOLOR].value); // a bad colour throws to OnError
-        const YInitHooks& hooks = InitHooks();
-        if (hooks.addSplashSlide)
-            hooks.addSplashSlide(a[SPLASH_SHADER].value, a[SPLASH_BGSHADER].value, background,
-                                 a[SPLASH_WIDTH].AsFloat(), a[SPLASH_HEIGHT].AsFloat());
+        CallCoreHook(InitHooks().addSplashSlide, "configuration: add splash slide", a[SPLASH_SHADER].value,
+                     a[SPLASH_BGSHADER].value, background, a[SPLASH_WIDTH].AsFloat(), a[SPLASH_HEIGHT].AsFloat());
     } else if (id == TAG_GAME) {
         YGameMode* mode = FindGameMode(a[GAME_NAME].value);
         if (!mode) {

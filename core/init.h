@@ -24,14 +24,18 @@
 #include "core/volume.h"
 #include "core/xml_parser.h"
 
-// What the configuration needs of the renderer; the renderer installs these at start.
+// What the configuration needs of the renderer; the program set-up connects it (a program with no
+// renderer connects NoSplashSlides), and a call left empty is logged (core/core_hook.h).
 struct YInitHooks {
-    // Appends one slide to the start-up slide show. Empty: splash tags add nothing.
+    // Appends one slide to the start-up slide show.
     std::function<void(const std::string& shader, const std::string& bgShader, const YColor& bgColor, float width,
                        float height)>
         addSplashSlide;
 };
 YInitHooks& InitHooks();
+// The slide hook of a program without a slide show: splash tags add nothing.
+void NoSplashSlides(const std::string& shader, const std::string& bgShader, const YColor& bgColor, float width,
+                    float height);
 
 class Init : public XMLParser {
 public:

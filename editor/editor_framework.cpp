@@ -18,6 +18,7 @@
 #include "render/scene/environment_box.h"
 #include "render/scene/shadow_volume.h"
 #include "render/shader.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/table/table.h"
 
@@ -55,14 +56,20 @@ EditorFramework::EditorFramework(const char* exePath) : exePath_(exePath ? exePa
     console_ = CreateEditorConsole(this);
     RegisterEditorConsoleNames(*console_);
 
-    YFrameworkStartSteps steps;
-    steps.beforeConfig = [this] { font_ = FindFont("sysfont"); };
-    StartFramework(*this, console_, steps);
-
-    // The editor's world has no racket: blocks score for no one, no bonus falls or is caught.
+    // The editor draws, plays no sound (its test play is silent) and has none of the game's pages.
+    // Its world has no racket: blocks score for no one, no bonus falls or is caught. Both are
+    // connected before the configuration is read, whose game modes check their bonus records
+    // against the bonus kinds' names.
+    YProgramParts parts;
+    parts.sound = false;
+    SetUpProgram(parts);
     YWorldOutside outside;
     outside.racket = false;
     SetUpWorldOrExit(outside);
+
+    YFrameworkStartSteps steps;
+    steps.beforeConfig = [this] { font_ = FindFont("sysfont"); };
+    StartFramework(*this, console_, steps);
 
     // The table with its materials, the block materials.
     scene_ = std::make_unique<EditorWorldScene>();

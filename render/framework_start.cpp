@@ -33,7 +33,6 @@ constexpr const char* FONT_FILE = "data\\fonts.yml";
 } // namespace
 
 void StartFramework(YFramework& framework, YConsole* console, const YFrameworkStartSteps& steps) {
-    InstallRenderHooks();
     CreateRenderer();
     // Without a font no page, caption or console line shows a word: a start with no usable font
     // file says so and ends, as one without the data folder does.

@@ -1,6 +1,7 @@
 #pragma once
-// The start-up sequence that the game's and the editor's frameworks share, in its order:
-//   1. the renderer's hooks, the renderer and its mode list (render_hooks.h);
+// The start-up sequence that the game's and the editor's frameworks share, once the program set-up
+// has connected the renderer's hooks (shell/program_setup.h), in its order:
+//   1. the renderer and its mode list (render_hooks.h);
 //   2. the render data: "data\fonts.yml", "data\shaders.yml", "data\shaders_env.yml" and
 //      "data\shaders_blocks.yml", then the framework's own data files (`loadData`);
 //   3. the console's drawer;

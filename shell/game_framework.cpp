@@ -38,6 +38,7 @@
 #include "world/physics/arena.h"
 #include "world/physics/racket_link.h"
 #include "world/physics/table_size.h"
+#include "world/play/program_setup.h"
 #include "world/racket/racket.h"
 #include "world/table/table.h"
 #include "world/table/table_materials.h"
@@ -77,12 +78,13 @@ GameFramework::GameFramework(const char* exePath)
 
     console_ = CreateGameConsole(this);
     input_.SetConsole(console_);
-    InstallSoundHooks();
-    // The world is connected before the first configuration file is read: the game modes it
-    // holds check their bonus records against the bonus kinds' names.
+    // The renderer, the sound and the pages, then the world, are connected before the first
+    // configuration file is read: the game modes it holds register their tip pages and check
+    // their bonus records against the bonus kinds' names.
+    YProgramParts parts;
+    parts.registerTipPage = RegisterTipPage;
+    SetUpProgram(parts);
     SetUpWorldOrExit(HudWorldOutside());
-    // The game modes (read with the first configuration file) register their tip pages.
-    InstallLayoutRegistryHooks();
     YFrameworkStartSteps steps;
     steps.loadData = [this] {
         ParseSoundFile("data\\sound_fx.yml");

@@ -1,7 +1,5 @@
 #include "shell/ui/ui_layout_registry.h"
 
-#include "core/game_mode.h"
-
 namespace {
 
 std::vector<UILayoutSlot>& Registry() {
@@ -23,6 +21,4 @@ UILayout* FindLayout(const std::string& pageFile) { return GetLayoutSlot(pageFil
 
 const std::vector<UILayoutSlot>& LayoutRegistry() { return Registry(); }
 
-void InstallLayoutRegistryHooks() {
-    GameModeHooks().registerTipPage = [](const std::string& pageFile) { FindLayout(pageFile); };
-}
+void RegisterTipPage(const std::string& pageFile) { FindLayout(pageFile); }

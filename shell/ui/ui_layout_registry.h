@@ -21,6 +21,6 @@ UILayout* GetLayoutSlot(const std::string& name);
 UILayout* FindLayout(const std::string& pageFile);
 // Every entry, in order of first request.
 const std::vector<UILayoutSlot>& LayoutRegistry();
-// Has the game-mode reader register each tip page here as it reads "data\modes.yml". Call before
-// the configuration is first loaded.
-void InstallLayoutRegistryHooks();
+// A tip page the game-mode reader met in "data\modes.yml": its entry is made (the game's program
+// set-up connects the reader here).
+void RegisterTipPage(const std::string& pageFile);

@@ -143,12 +143,16 @@ TEST(BonusKindTable, ShippedGameModesNameTheirKindsInOrder) {
     ASSERT_TRUE(SetUpWorld(HeadlessWorldOutside()));
     ASSERT_TRUE(GameModeHooks().bonusKindName);
     EXPECT_STREQ(GameModeHooks().bonusKindName(BonusKind::BackWall), "back_wall");
+    // The tips the modes name go nowhere: no page registry here.
+    const YGameModeHooks saved = GameModeHooks();
+    GameModeHooks().registerTipPage = NoTipPages;
     LogLines log;
     std::vector<YGameMode> modes;
     YGameModeLoader loader(modes);
     loader.Load((std::string(KORVELIN_SOURCE_DIR) + "/assets/data/modes.yml").c_str());
     EXPECT_FALSE(modes.empty());
     EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+    GameModeHooks().registerTipPage = saved.registerTipPage;
     TearDownWorld();
 }
 

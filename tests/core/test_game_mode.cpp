@@ -20,6 +20,8 @@ protected:
     void SetUp() override {
         LogReopen(dir.File("log.txt"));
         GameModeHooks().registerTipPage = [this](const std::string& page) { pages.push_back(page); };
+        // The kinds' names are the world's; here they are checked only where a test connects them.
+        GameModeHooks().bonusKindName = [](BonusKind) -> const char* { return nullptr; };
     }
     void TearDown() override {
         GameModeHooks() = YGameModeHooks();

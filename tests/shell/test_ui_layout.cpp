@@ -543,7 +543,7 @@ TEST(LayoutRegistryTest, NewNamesGiveNewEmptyPagesOnce) {
 namespace {
 
 TEST(LayoutRegistryTest, GameModesRegisterTheirTipPages) {
-    InstallLayoutRegistryHooks();
+    GameModeHooks().registerTipPage = RegisterTipPage;
     std::vector<YGameMode> modes;
     YGameModeLoader loader(modes);
     loader.Parse(

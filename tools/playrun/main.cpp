@@ -35,6 +35,7 @@
 #include "world/play/autopilot.h"
 #include "world/play/headless_run.h"
 #include "world/play/play_script_file.h"
+#include "world/play/program_setup.h"
 #include "world/play/world_setup.h"
 #include "world/racket/hero_model.h"
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     // The world as the game connects it, captions to the log: bonuses fall from the blocks that
     // hold them and the Next bonus drops after too many kicks without a break.
     if (!SetUpWorld(HeadlessWorldOutside())) return 1;
-    LoadBonusConfigs("data\\bonuses.yml");
+    SetUpProgram(HeadlessProgramParts());
     YPlayOutcome out;
     {
         // The materials (and the block types they cache) are the run's; they go when it has ended.
